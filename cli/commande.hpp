@@ -1,0 +1,14 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// The command line converter: returns the exit code (0 done, 1 a file failed,
+// 2 a usage error).
+int executer(const std::vector<std::string>& arguments, std::ostream& sortie,
+             std::ostream& erreurs);
+
+} // namespace cli

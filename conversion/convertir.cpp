@@ -1,0 +1,28 @@
+#include "convertir.hpp"
+
+#include "ecrire_pcx5.hpp"
+#include "lire_rdn.hpp"
+
+namespace conversion {
+
+void transcrire(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat) {
+    trace t;
+    lire_rdn(route.flux(), t);
+    ecrire_pcx5(sortie.flux(), t);
+    etat.afficher(texte_termine);
+    route.fermer();
+    sortie.fermer();
+}
+
+void convertir(const selection& choix, ligne_etat& etat) {
+    if (choix.IGN_choisi != 1 || choix.PCX5_choisi != 1) {
+        etat.afficher(texte_probleme);
+        return;
+    }
+    // The route file first: when it cannot be opened, the output is left alone.
+    fichier_lecture route(choix.fichier_IGN);
+    fichier_ecriture sortie(choix.fichier_PCX5, route);
+    transcrire(route, sortie, etat);
+}
+
+} // namespace conversion

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace conversion {
+
+// The kinds the user is told apart; every system names its own codes for them.
+enum class genre_echec {
+    fichier_introuvable,
+    chemin_introuvable,
+    trop_de_fichiers,
+    acces_refuse,
+    autre,
+};
+
+// The French text for a failure of that kind; `code` fills in "Erreur E/S %d".
+std::string texte_echec(genre_echec genre, int code);
+
+// Windows' own codes for the named kinds (2, 3, 4, 5); anything else is `autre`.
+genre_echec genre_windows(unsigned long code);
+
+// The one error a failed file operation raises: the system's error number and its text.
+class erreur_es : public std::runtime_error {
+public:
+    erreur_es(int code, genre_echec genre);
+
+    int code() const noexcept { return code_; }
+    genre_echec genre() const noexcept { return genre_; }
+
+private:
+    int code_;
+    genre_echec genre_;
+};
+
+// A message as the error display shows it: "." appended when the last character
+// comes after "." in character-code order.
+std::string texte_affiche(std::string_view message);
+
+} // namespace conversion

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+namespace conversion {
+
+// Cuts a byte stream into lines: LF or CR LF ends a line, any other CR is dropped,
+// Ctrl-Z at a line's start ends the text and inside a line cuts the rest of it.
+class lecteur_lignes {
+public:
+    explicit lecteur_lignes(std::streambuf& source, std::size_t taille_tampon = 1 << 16);
+
+    // The next line without its end; valid until the next call on this reader.
+    // At the end of the source it is empty, so an empty stream reads as one empty line.
+    std::string_view lire_ligne();
+    // True once nothing is left to read or the next line starts with Ctrl-Z.
+    bool fin_du_texte();
+
+private:
+    bool remplir();
+    void passer_reste_ligne();
+
+    std::streambuf& source_;
+    std::unique_ptr<char[]> tampon_;
+    std::size_t taille_tampon_;
+    const char* debut_ = nullptr;
+    const char* fin_ = nullptr;
+    std::string ligne_;
+    bool texte_fini_ = false;
+};
+
+// Hands the text and CR LF to the output; a short write is an I/O failure.
+void ecrire_ligne(std::streambuf& sortie, std::string_view texte);
+
+} // namespace conversion

@@ -1,0 +1,88 @@
+#include "conversion/lignes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using conversion::lecteur_lignes;
+using namespace std::string_literals;
+
+std::vector<std::string> couper(const std::string& octets, std::size_t taille_tampon) {
+    std::stringbuf source(octets);
+    lecteur_lignes lecteur(source, taille_tampon);
+    std::vector<std::string> lignes;
+    do {
+        lignes.emplace_back(lecteur.lire_ligne());
+    } while (!lecteur.fin_du_texte());
+    return lignes;
+}
+
+struct cas_coupure {
+    const char* nom;
+    std::string octets;
+    std::vector<std::string> lignes;
+    friend void PrintTo(const cas_coupure& c, std::ostream* os) { *os << c.nom; }
+};
+
+class Coupure : public testing::TestWithParam<cas_coupure> {};
+
+// Every case is cut with several buffer sizes, so that each rule also meets the
+// buffer's edge at every place in the input.
+TEST_P(Coupure, DonneLesLignes) {
+    const cas_coupure& c = GetParam();
+    for (std::size_t taille : {1u, 2u, 3u, 5u, 65536u}) {
+        EXPECT_EQ(couper(c.octets, taille), c.lignes) << "tampon de " << taille;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lignes, Coupure,
+    testing::Values(cas_coupure{"fichier_vide", "", {""}},
+                    cas_coupure{"sans_fin_de_ligne", "abc", {"abc"}},
+                    cas_coupure{"lf", "abc\n", {"abc"}}, cas_coupure{"cr_lf", "abc\r\n", {"abc"}},
+                    cas_coupure{"melange", "a\nb\r\nc", {"a", "b", "c"}},
+                    cas_coupure{"lignes_vides", "\n\r\n\n", {"", "", ""}},
+                    cas_coupure{"cr_seul_ote", "a\rb\n", {"ab"}},
+                    cas_coupure{"cr_avant_cr_lf", "a\r\r\nb", {"a", "b"}},
+                    cas_coupure{"cr_final", "abc\r", {"abc"}},
+                    cas_coupure{"cr_seulement", "\r\r\r", {""}},
+                    cas_coupure{"ctrl_z_premier_octet",
+                                "\x1a"
+                                "abc\ndef",
+                                {""}},
+                    cas_coupure{"ctrl_z_en_debut_de_ligne", "a\n\x1a\nb", {"a"}},
+                    cas_coupure{"ctrl_z_dernier_octet", "a\r\n\x1a", {"a"}},
+                    cas_coupure{"ctrl_z_coupe_la_ligne",
+                                "ab\x1a"
+                                "cd\nef",
+                                {"ab", "ef"}},
+                    cas_coupure{"ctrl_z_puis_cr_lf", "ab\x1a\r\nef", {"ab", "ef"}},
+                    cas_coupure{"second_ctrl_z_finit",
+                                "ab\x1a"
+                                "c\x1a"
+                                "d\nef",
+                                {"ab"}},
+                    cas_coupure{"ctrl_z_puis_fin",
+                                "ab\x1a"
+                                "cd",
+                                {"ab"}},
+                    cas_coupure{"octets_ordinaires", "\0\x80\xff\t\x7f\n"s, {"\0\x80\xff\t\x7f"s}}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(Lignes, UneLigneTresLongueEstLueEntiere) {
+    const std::string longue(3'000'000, 'x');
+    EXPECT_EQ(couper(longue + "\r\nfin", 4096), (std::vector<std::string>{longue, "fin"}));
+}
+
+TEST(Lignes, EcrireLigneAjouteCrLf) {
+    std::stringbuf sortie;
+    conversion::ecrire_ligne(sortie, "ab\0c"s);
+    conversion::ecrire_ligne(sortie, "");
+    EXPECT_EQ(sortie.str(), "ab\0c\r\n\r\n"s);
+}
+
+} // namespace

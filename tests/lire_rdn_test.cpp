@@ -1,0 +1,107 @@
+#include "conversion/lire_rdn.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+using points = std::vector<std::pair<std::string, std::string>>;
+
+points collecter(const std::string& octets) {
+    std::stringbuf source(octets);
+    conversion::trace t;
+    conversion::lire_rdn(source, t);
+    points p;
+    for (std::size_t k = 1; k <= t.nb_points(); ++k) {
+        p.emplace_back(t.positions()[k], t.altitudes()[k]);
+    }
+    return p;
+}
+
+const std::string pos = "\t\t<POSITION>45.123456,6.123456</POSITION>";
+const std::string alt = "\t\t<ALTITUDE>1234.567</ALTITUDE>";
+
+struct cas_collecte {
+    const char* nom;
+    std::string octets;
+    points attendus;
+    friend void PrintTo(const cas_collecte& c, std::ostream* os) { *os << c.nom; }
+};
+
+class Collecte : public testing::TestWithParam<cas_collecte> {};
+
+TEST_P(Collecte, DonneLesPoints) {
+    EXPECT_EQ(collecter(GetParam().octets), GetParam().attendus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LireRdn, Collecte,
+    testing::Values(
+        cas_collecte{"fichier_vide", "", {}},
+        cas_collecte{"autres_lignes", "<RANDO>\r\n\t<ETAPE>\r\n\t</ETAPE>\r\n", {}},
+        cas_collecte{"etape_ign",
+                     "\t<ETAPE>\r\n" + pos + "\r\n" + alt + "\r\n\t</ETAPE>\r\n",
+                     {{pos, "1234.567"}}},
+        cas_collecte{"onze_caracteres", "abcPOSITION\n", {{"abcPOSITION", ""}}},
+        cas_collecte{"dix_caracteres", "abcPOSITIO\n", {}},
+        cas_collecte{"minuscules", "abcposition 45\n", {}},
+        cas_collecte{"etiquette_prolongee", "abcPOSITIONS 1\n", {{"abcPOSITIONS 1", ""}}},
+        cas_collecte{"etiquette_decalee", "abPOSITION 45\n", {}},
+        cas_collecte{"sans_altitude", pos + "\n" + pos + "\n", {{pos, ""}, {pos, ""}}},
+        cas_collecte{"deux_altitudes",
+                     pos + "\nabcALTITUDE 11111111\nabcALTITUDE 22222222\n",
+                     {{pos, "22222222"}}},
+        cas_collecte{"altitude_vide_remplace", pos + "\n" + alt + "\nabcALTITUDE \n", {{pos, ""}}},
+        cas_collecte{"altitude_espaces", pos + "\nabcALTITUDE    12   \n", {{pos, "   12   "}}},
+        cas_collecte{"altitude_courte", pos + "\nabcALTITUDE 12\n", {{pos, "12"}}},
+        cas_collecte{"altitude_avant_position", alt + "\n" + pos + "\n", {{pos, ""}}},
+        cas_collecte{"cr_ote_avant_les_colonnes", "\t\t\r<POSITION>1\n", {{"\t\t<POSITION>1", ""}}},
+        cas_collecte{"derniere_ligne_sans_fin", pos + "\r\n" + alt, {{pos, "1234.567"}}},
+        cas_collecte{"ctrl_z_final", pos + "\r\n\x1a", {{pos, ""}}},
+        cas_collecte{"ctrl_z_dans_position",
+                     "abcPOSITION 45\x1a"
+                     "99\r\n" +
+                         alt + "\n",
+                     {{"abcPOSITION 45", "1234.567"}}},
+        cas_collecte{
+            "octets_copies", "\0\x80\xffPOSITION\xe9\0\n"s, {{"\0\x80\xffPOSITION\xe9\0"s, ""}}}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(LireRdn, FinsDeLigneSansEffetSurLaTrace) {
+    const std::string lf = pos + "\n" + alt + "\n" + pos + "\n";
+    const std::string cr_lf = pos + "\r\n" + alt + "\r\n" + pos + "\r\n";
+    const std::string melange = pos + "\r\n" + alt + "\n" + pos + "\r\n";
+    EXPECT_EQ(collecter(lf), collecter(cr_lf));
+    EXPECT_EQ(collecter(lf), collecter(melange));
+}
+
+TEST(LireRdn, LongueLignePositionGardeeEntiere) {
+    const std::string longue = "\t\t<POSITION>" + std::string(700, '7');
+    EXPECT_EQ(collecter(longue + "\n"), (points{{longue, ""}}));
+}
+
+// The tables start with room for 10000 points and grow past it: nothing is dropped.
+TEST(LireRdn, AuDelaDeLaCapaciteDeDepart) {
+    for (std::size_t n :
+         {conversion::trace::nb_points_max, 3 * conversion::trace::nb_points_max + 1}) {
+        std::string octets;
+        for (std::size_t k = 1; k <= n; ++k) {
+            octets += "abcPOSITION " + std::to_string(k) + "\r\nabcALTITUDE " +
+                      std::to_string(k % 7) + "\r\n";
+        }
+        std::stringbuf source(octets);
+        conversion::trace t;
+        conversion::lire_rdn(source, t);
+        ASSERT_EQ(t.nb_points(), n);
+        EXPECT_EQ(t.positions()[1], "abcPOSITION 1");
+        EXPECT_EQ(t.positions()[n], "abcPOSITION " + std::to_string(n));
+        EXPECT_EQ(t.altitudes()[n], std::to_string(n % 7));
+    }
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "conversion/convertir.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace outils {
+
+// A fresh folder, removed with everything in it at the end of the test.
+class dossier_temporaire {
+public:
+    dossier_temporaire();
+    ~dossier_temporaire();
+    dossier_temporaire(const dossier_temporaire&) = delete;
+    dossier_temporaire& operator=(const dossier_temporaire&) = delete;
+
+    const std::filesystem::path& chemin() const { return chemin_; }
+    std::filesystem::path operator/(const std::filesystem::path& nom) const {
+        return chemin_ / nom;
+    }
+
+private:
+    std::filesystem::path chemin_;
+};
+
+std::string lire_octets(const std::filesystem::path& chemin);
+void ecrire_octets(const std::filesystem::path& chemin, const std::string& octets);
+
+// The status texts a run has shown, in order.
+class etat_memoire final : public conversion::ligne_etat {
+public:
+    void afficher(std::string_view texte) override { textes.emplace_back(texte); }
+    std::vector<std::string> textes;
+};
+
+// What a run ends with: the status texts and the error's text, empty when none.
+struct issue_run {
+    std::vector<std::string> etats;
+    std::string erreur;
+};
+issue_run convertir_fichiers(const std::filesystem::path& route,
+                             const std::filesystem::path& sortie);
+
+// Runs `travail` in a child process (with a user's rights instead of root's when
+// `sans_privileges`) and returns what it returned.
+std::string dans_un_enfant(const std::function<std::string()>& travail,
+                           bool sans_privileges = false);
+bool privileges_abandonnables();
+
+struct resultat_programme {
+    int code = -1;
+    std::string sortie;
+    std::string erreurs;
+};
+// Runs a program with its standard input read from `entree` (or /dev/null).
+resultat_programme lancer(const std::vector<std::string>& arguments,
+                          const std::filesystem::path& entree = "/dev/null");
+
+} // namespace outils
