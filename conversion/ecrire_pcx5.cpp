@@ -3,7 +3,7 @@
 #include "caracteres.hpp"
 #include "lignes.hpp"
 
-#include <algorithm>
+#include <cstring>
 
 namespace conversion {
 
@@ -12,17 +12,10 @@ ligne_trace::ligne_trace(std::string_view position, std::string_view altitude) n
     const std::size_t debut_longitude = ouest ? 24 : 23;
     joindre("T  N");
     joindre(caracteres(position, 13, 21));
-    joindre("0 ");
-    joindre(ouest ? "W" : "E");
-    joindre("00");
+    joindre(ouest ? "0 W00" : "0 E00");
     joindre(caracteres(position, debut_longitude, debut_longitude + 7));
     joindre(" 01-JAN-00 00:00:00 ");
     joindre(altitude.substr(0, 8));
-}
-
-void ligne_trace::joindre(std::string_view morceau) noexcept {
-    std::copy(morceau.begin(), morceau.end(), octets_.begin() + taille_);
-    taille_ += morceau.size();
 }
 
 void ecrire_pcx5(std::streambuf& sortie, const trace& t) {

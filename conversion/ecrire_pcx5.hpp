@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <streambuf>
 #include <string_view>
 
@@ -32,7 +33,10 @@ public:
     std::string_view texte() const noexcept { return {octets_.data(), taille_}; }
 
 private:
-    void joindre(std::string_view morceau) noexcept;
+    void joindre(std::string_view morceau) noexcept {
+        std::memcpy(octets_.data() + taille_, morceau.data(), morceau.size());
+        taille_ += morceau.size();
+    }
 
     // The widest line: every source at full width.
     std::array<char, 54> octets_{};

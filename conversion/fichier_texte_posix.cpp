@@ -166,6 +166,11 @@ protected:
     }
 
     std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (n <= epptr() - pptr()) {
+            std::memcpy(pptr(), s, static_cast<std::size_t>(n));
+            pbump(static_cast<int>(n));
+            return n;
+        }
         std::streamsize reste = n;
         while (reste > 0) {
             if (pptr() == epptr()) {

@@ -2,6 +2,7 @@
 
 #include "erreur_es.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -13,11 +14,9 @@ constexpr char lf = '\n';
 constexpr char cr = '\r';
 constexpr char ctrl_z = '\x1a';
 
-const char* chercher_fin_ou_coupure(const char* p, const char* fin) {
-    while (p != fin && *p != lf && *p != cr && *p != ctrl_z) {
-        ++p;
-    }
-    return p;
+const char* chercher(const char* debut, const char* fin, char octet) {
+    const void* p = std::memchr(debut, octet, static_cast<std::size_t>(fin - debut));
+    return p != nullptr ? static_cast<const char*>(p) : fin;
 }
 
 } // namespace
@@ -28,13 +27,28 @@ lecteur_lignes::lecteur_lignes(std::streambuf& source, std::size_t taille_tampon
 bool lecteur_lignes::remplir() {
     const std::streamsize lus =
         source_.sgetn(tampon_.get(), static_cast<std::streamsize>(taille_tampon_));
-    if (lus <= 0) {
-        debut_ = fin_ = tampon_.get();
-        return false;
-    }
     debut_ = tampon_.get();
-    fin_ = debut_ + lus;
-    return true;
+    fin_ = debut_ + std::max<std::streamsize>(lus, 0);
+    ctrl_z_ = chercher(debut_, fin_, ctrl_z);
+    return debut_ != fin_;
+}
+
+// Moves past the byte at p, which ends a piece of line.
+const char* lecteur_lignes::apres(const char* p) {
+    debut_ = p + 1;
+    if (p == ctrl_z_) {
+        ctrl_z_ = chercher(debut_, fin_, ctrl_z);
+    }
+    return p;
+}
+
+// Every CR left in a line's text is dropped: before LF it belongs to the line end,
+// anywhere else it does not count.
+void lecteur_lignes::ajouter_sans_cr(const char* debut, const char* fin) {
+    for (const char* p; (p = chercher(debut, fin, cr)) != fin; debut = p + 1) {
+        ligne_.append(debut, p);
+    }
+    ligne_.append(debut, fin);
 }
 
 std::string_view lecteur_lignes::lire_ligne() {
@@ -51,31 +65,28 @@ std::string_view lecteur_lignes::lire_ligne() {
         }
         debut_de_ligne = false;
 
-        const char* p = chercher_fin_ou_coupure(debut_, fin_);
-        if (p == fin_) {
-            ligne_.append(debut_, p);
-            debut_ = p;
+        const char* debut = debut_;
+        const char* coupure = std::min(chercher(debut, fin_, lf), ctrl_z_);
+        if (coupure == fin_) {
+            ajouter_sans_cr(debut, fin_);
+            debut_ = fin_;
             continue;
         }
-        const bool cr_lf = *p == cr && p + 1 != fin_ && p[1] == lf;
-        if (*p == lf || cr_lf) {
-            std::string_view ligne;
-            if (ligne_.empty()) {
-                ligne = {debut_, static_cast<std::size_t>(p - debut_)};
-            } else {
-                ligne_.append(debut_, p);
-                ligne = ligne_;
-            }
-            debut_ = p + (cr_lf ? 2 : 1);
-            return ligne;
-        }
-        ligne_.append(debut_, p);
-        debut_ = p + 1;
-        if (*p == ctrl_z) {
+        apres(coupure);
+        if (*coupure == ctrl_z) {
+            ajouter_sans_cr(debut, coupure);
             passer_reste_ligne();
             return ligne_;
         }
-        // A CR not followed by LF (or at the buffer's edge: the next turn sees the LF).
+        if (ligne_.empty()) {
+            // The common line: wholly in the buffer, at most a CR before its LF.
+            const char* premier_cr = chercher(debut, coupure, cr);
+            if (premier_cr + 1 >= coupure) {
+                return {debut, static_cast<std::size_t>(premier_cr - debut)};
+            }
+        }
+        ajouter_sans_cr(debut, coupure);
+        return ligne_;
     }
 }
 
@@ -85,26 +96,21 @@ void lecteur_lignes::passer_reste_ligne() {
             texte_fini_ = true;
             return;
         }
-        const char* p = debut_;
-        while (p != fin_ && *p != lf && *p != ctrl_z) {
-            ++p;
-        }
-        if (p == fin_) {
-            debut_ = p;
+        const char* coupure = std::min(chercher(debut_, fin_, lf), ctrl_z_);
+        if (coupure == fin_) {
+            debut_ = fin_;
             continue;
         }
-        debut_ = p + 1;
-        if (*p == ctrl_z) {
+        if (*apres(coupure) == ctrl_z) {
             texte_fini_ = true;
         }
         return;
     }
 }
 
-bool lecteur_lignes::fin_du_texte() {
-    if (!texte_fini_ && ((debut_ == fin_ && !remplir()) || *debut_ == ctrl_z)) {
-        texte_fini_ = true;
-    }
+// The buffer is used up: the text ends with the source or at a Ctrl-Z after it.
+bool lecteur_lignes::fin_du_tampon() {
+    texte_fini_ = !remplir() || *debut_ == ctrl_z;
     return texte_fini_;
 }
 

@@ -18,17 +18,26 @@ public:
     // At the end of the source it is empty, so an empty stream reads as one empty line.
     std::string_view lire_ligne();
     // True once nothing is left to read or the next line starts with Ctrl-Z.
-    bool fin_du_texte();
+    bool fin_du_texte() {
+        if (!texte_fini_ && debut_ != fin_) {
+            return *debut_ == '\x1a' && (texte_fini_ = true);
+        }
+        return texte_fini_ || fin_du_tampon();
+    }
 
 private:
     bool remplir();
+    bool fin_du_tampon();
     void passer_reste_ligne();
+    const char* apres(const char* p);
+    void ajouter_sans_cr(const char* debut, const char* fin);
 
     std::streambuf& source_;
     std::unique_ptr<char[]> tampon_;
     std::size_t taille_tampon_;
     const char* debut_ = nullptr;
     const char* fin_ = nullptr;
+    const char* ctrl_z_ = nullptr; // The next Ctrl-Z in the buffer, or fin_.
     std::string ligne_;
     bool texte_fini_ = false;
 };

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "memoire_extensible.hpp"
+
 #include <cstddef>
-#include <cstdlib>
-#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace conversion {
 
@@ -18,21 +17,20 @@ public:
     // Only the last slot is ever rewritten, so its bytes can be replaced in place.
     void remplacer_dernier(std::string_view texte);
 
-    std::size_t taille() const noexcept { return fins_.size(); }
+    std::size_t taille() const noexcept { return taille_; }
     // Slot `emplacement`, from 1 to taille().
     std::string_view operator[](std::size_t emplacement) const noexcept;
 
 private:
-    void reserver(std::size_t nb_octets);
+    std::size_t* fins() const noexcept { return reinterpret_cast<std::size_t*>(fins_.donnees()); }
+    std::size_t debut(std::size_t emplacement) const noexcept {
+        return emplacement > 1 ? fins()[emplacement - 2] : 0;
+    }
 
-    struct liberer {
-        void operator()(char* p) const noexcept { std::free(p); }
-    };
-    // realloc rather than new[]: large blocks grow in place without a copy.
-    std::unique_ptr<char, liberer> octets_;
+    memoire_extensible octets_;
+    memoire_extensible fins_; // Where each slot's text ends in octets_.
     std::size_t nb_octets_ = 0;
-    std::size_t capacite_octets_ = 0;
-    std::vector<std::size_t> fins_;
+    std::size_t taille_ = 0;
 };
 
 } // namespace conversion

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Times the whole rdn2pcx5-cli process on synthetic routes of 10^3 to 10^6 points,
+# side by side with copying the same file with dd, and prints a table.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/paquets.sh
+installer_paquets cmake g++ make libgtest-dev hyperfine time
+
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_TESTS=OFF >/dev/null
+cmake --build build/bench -j "$(nproc)" >/dev/null
+cli=$PWD/build/bench/cli/rdn2pcx5-cli
+generer=$PWD/build/bench/bench/generer_route
+
+travail=$(mktemp -d)
+trap 'rm -rf "$travail"' EXIT
+
+moyenne() { # the mean in ms of one command, from hyperfine's CSV
+    hyperfine -N --warmup 3 --runs "${RUNS:-15}" --export-csv "$travail/t.csv" "$@" >/dev/null
+    awk -F, 'NR == 2 { printf "%.1f", $2 * 1000 }' "$travail/t.csv"
+}
+pic_ko() { # peak resident memory in KiB
+    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
+}
+
+printf '| points | route (MB) | rdn2pcx5-cli (ms) | dd bs=1M (ms) | ratio | peak memory (MB) | memory / route |\n'
+printf '|---:|---:|---:|---:|---:|---:|---:|\n'
+for n in 1000 10000 100000 1000000; do
+    route=$travail/route_$n.rdn
+    "$generer" "$n" "$route"
+    taille=$(stat -c %s "$route")
+    t_cli=$(moyenne "$cli $route $travail/sortie.txt")
+    t_dd=$(moyenne "dd if=$route of=$travail/copie bs=1M status=none")
+    pic=$(pic_ko "$cli" "$route" "$travail/sortie.txt")
+    awk -v n="$n" -v t="$taille" -v c="$t_cli" -v d="$t_dd" -v p="$pic" 'BEGIN {
+        printf "| %d | %.1f | %.1f | %.1f | %.2f | %.1f | %.2f |\n",
+               n, t / 1e6, c, d, c / d, p * 1024 / 1e6, p * 1024 / t }'
+done

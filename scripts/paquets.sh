@@ -1,0 +1,17 @@
+# Sourced by the set-up scripts: installs the Debian packages that are missing.
+installer_paquets() {
+    local manquants=()
+    local paquet
+    for paquet in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q 'install ok installed'; then
+            manquants+=("$paquet")
+        fi
+    done
+    [ ${#manquants[@]} -eq 0 ] && return 0
+    echo "Installation des paquets : ${manquants[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${manquants[@]}"
+}
