@@ -1,0 +1,6 @@
+#include "window/programme.hpp"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    return fenetre::demarrer(application);
+}

@@ -1,0 +1,28 @@
+#include "programme.hpp"
+
+#include "TForm1.hpp"
+#include "garde.hpp"
+#include "icone.hpp"
+
+namespace fenetre {
+
+int demarrer(QApplication& application) {
+    QApplication::setApplicationName(
+        titre_application(QApplication::applicationFilePath().toStdU16String()));
+    QApplication::setWindowIcon(icone_programme());
+    QGuiApplication::setDesktopFileName(QStringLiteral(RDN2PCX5_ID_BUREAU));
+
+    conversion::selection choix;
+    int code = 0;
+    {
+        TForm1 form(choix);
+        form.setWindowIcon(icone_programme());
+        form.show();
+        form.ajuster_au_cadre();
+        code = application.exec();
+    }
+    choix = {};
+    return code;
+}
+
+} // namespace fenetre
