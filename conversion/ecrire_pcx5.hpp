@@ -34,7 +34,9 @@ public:
 
 private:
     void joindre(std::string_view morceau) noexcept {
-        std::memcpy(octets_.data() + taille_, morceau.data(), morceau.size());
+        if (!morceau.empty()) { // an empty piece may have no bytes at all to point to
+            std::memcpy(octets_.data() + taille_, morceau.data(), morceau.size());
+        }
         taille_ += morceau.size();
     }
 
