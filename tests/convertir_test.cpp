@@ -201,6 +201,9 @@ TEST_F(Run, VerrousEntreDeuxRuns) {
 
 TEST_F(Run, TropDeFichiersOuverts) {
     const std::string texte = outils::dans_un_enfant([&] {
+        // A first failure while files can still be opened, so that a sanitizer's
+        // runtime has what it needs before none can be.
+        convertir_fichiers(dossier / "absente.rdn", sortie);
         const rlimit limite{0, 0};
         if (::setrlimit(RLIMIT_NOFILE, &limite) != 0) {
             return std::string("<setrlimit>");

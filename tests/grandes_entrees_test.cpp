@@ -85,11 +85,10 @@ constexpr std::size_t million = 1'000'000;
 INSTANTIATE_TEST_SUITE_P(
     Grandes, GrandeEntree,
     testing::Values(
-        cas_grand{"ligne_de_64_mio",
-                  [](std::ofstream& f) {
-                      f << "\t\t<POSITION>" << std::string(64 << 20, '7') << "\r\n";
-                  },
-                  1},
+        cas_grand{
+            "ligne_de_64_mio",
+            [](std::ofstream& f) { f << "\t\t<POSITION>" << std::string(64 << 20, '7') << "\r\n"; },
+            1},
         cas_grand{"million_de_points",
                   [](std::ofstream& f) {
                       for (std::size_t k = 0; k < million; ++k) {

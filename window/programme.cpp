@@ -9,6 +9,7 @@ namespace fenetre {
 int demarrer(QApplication& application) {
     QApplication::setApplicationName(
         titre_application(QApplication::applicationFilePath().toStdU16String()));
+    QApplication::setApplicationVersion(QStringLiteral(RDN2PCX5_VERSION));
     QApplication::setWindowIcon(icone_programme());
     QGuiApplication::setDesktopFileName(QStringLiteral(RDN2PCX5_ID_BUREAU));
 

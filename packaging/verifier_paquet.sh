@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the Debian package, unpacks it into a scratch root, checks that every
+# installed file is there and that the unpacked converter works.
+set -euo pipefail
+build=$1 version=$2 id=$3 donnees=$4
+
+travail=$(mktemp -d)
+trap 'rm -rf "$travail"' EXIT
+
+(cd "$build" && cpack -G DEB -B "$travail/cpack" >/dev/null)
+arch=$(dpkg --print-architecture)
+paquet="$travail/cpack/rdn2pcx5_${version}_${arch}.deb"
+[ -f "$paquet" ] || { echo "pas de paquet $paquet"; ls "$travail/cpack"; exit 1; }
+
+infos=$(dpkg-deb -I "$paquet")
+case "$infos" in
+*"Depends: "*libqt6widgets6*) ;;
+*) echo "dépendances absentes"; echo "$infos"; exit 1 ;;
+esac
+dpkg-deb -x "$paquet" "$travail/racine"
+r="$travail/racine/usr"
+for f in bin/rdn2pcx5 bin/rdn2pcx5-cli \
+         "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
+         share/man/man1/rdn2pcx5.1 share/man/man1/rdn2pcx5-cli.1 \
+         share/icons/hicolor/{16x16,32x32,48x48,128x128,256x256}/apps/"$id.png"; do
+    [ -e "$r/$f" ] || { echo "manque : /usr/$f"; exit 1; }
+done
+
+[ "$("$r/bin/rdn2pcx5-cli" --version)" = "rdn2pcx5-cli $version" ]
+"$r/bin/rdn2pcx5-cli" "$donnees/boucle.rdn" "$travail/boucle.txt" >/dev/null
+cmp "$travail/boucle.txt" "$donnees/boucle.txt"
+echo "paquet vérifié : $(basename "$paquet")"
