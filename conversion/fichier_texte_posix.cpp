@@ -1,6 +1,7 @@
 #include "fichier_texte.hpp"
 
 #include "erreur_es.hpp"
+#include "tampons_fichier.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -88,132 +89,50 @@ void verrouiller(int fd, const struct stat& infos, int genre) {
     }
 }
 
-class tampon_lecture final : public std::streambuf {
-public:
-    explicit tampon_lecture(int fd) : fd_(fd) {}
-
-protected:
-    int_type underflow() override {
-        const std::streamsize lus = lire(octets_, sizeof octets_);
-        if (lus == 0) {
-            return traits_type::eof();
+std::streamsize lire(int fd, char* s, std::streamsize n) {
+    for (;;) {
+        const ssize_t lus = ::read(fd, s, static_cast<std::size_t>(n));
+        if (lus >= 0) {
+            return lus;
         }
-        setg(octets_, octets_, octets_ + lus);
-        return traits_type::to_int_type(octets_[0]);
-    }
-
-    // Bulk reads go straight into the caller's buffer.
-    std::streamsize xsgetn(char* s, std::streamsize n) override {
-        const std::streamsize en_attente = egptr() - gptr();
-        if (en_attente > 0) {
-            const std::streamsize pris = std::min(en_attente, n);
-            std::memcpy(s, gptr(), static_cast<std::size_t>(pris));
-            gbump(static_cast<int>(pris));
-            return pris;
-        }
-        return lire(s, n);
-    }
-
-private:
-    std::streamsize lire(char* s, std::streamsize n) {
-        for (;;) {
-            const ssize_t lus = ::read(fd_, s, static_cast<std::size_t>(n));
-            if (lus >= 0) {
-                return lus;
-            }
-            if (errno != EINTR) {
-                echouer(errno);
-            }
+        if (errno != EINTR) {
+            echouer(errno);
         }
     }
+}
 
-    int fd_;
-    char octets_[4096];
-};
-
-class tampon_ecriture final : public std::streambuf {
-public:
-    explicit tampon_ecriture(int fd) : fd_(fd), octets_(new char[taille]) {
-        setp(octets_.get(), octets_.get() + taille);
-    }
-
-    // Returns 0 or the system's error number; on failure the block is dropped.
-    int vider() noexcept {
-        const char* p = pbase();
-        const char* const fin = pptr();
-        int code = 0;
-        while (p != fin) {
-            const ssize_t ecrits = ::write(fd_, p, static_cast<std::size_t>(fin - p));
-            if (ecrits >= 0) {
-                p += ecrits;
-            } else if (errno != EINTR) {
-                code = errno;
-                break;
-            }
-        }
-        setp(octets_.get(), octets_.get() + taille);
-        return code;
-    }
-
-protected:
-    int_type overflow(int_type c) override {
-        vider_ou_echouer();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-
-    std::streamsize xsputn(const char* s, std::streamsize n) override {
-        if (n <= epptr() - pptr()) {
-            std::memcpy(pptr(), s, static_cast<std::size_t>(n));
-            pbump(static_cast<int>(n));
-            return n;
-        }
-        std::streamsize reste = n;
-        while (reste > 0) {
-            if (pptr() == epptr()) {
-                vider_ou_echouer();
-            }
-            const std::streamsize pris = std::min<std::streamsize>(reste, epptr() - pptr());
-            std::memcpy(pptr(), s, static_cast<std::size_t>(pris));
-            pbump(static_cast<int>(pris));
-            s += pris;
-            reste -= pris;
-        }
-        return n;
-    }
-
-    int sync() override {
-        vider_ou_echouer();
-        return 0;
-    }
-
-private:
-    static constexpr std::size_t taille = 1 << 16;
-
-    void vider_ou_echouer() {
-        if (const int code = vider(); code != 0) {
-            echouer(code);
+int ecrire(int fd, const char* p, std::size_t n) noexcept {
+    while (n > 0) {
+        const ssize_t ecrits = ::write(fd, p, n);
+        if (ecrits >= 0) {
+            p += ecrits;
+            n -= static_cast<std::size_t>(ecrits);
+        } else if (errno != EINTR) {
+            return errno;
         }
     }
+    return 0;
+}
 
-    int fd_;
-    std::unique_ptr<char[]> octets_;
-};
+void echouer_ecriture(int code) { echouer(code); }
 
 } // namespace
 
 struct fichier_lecture::etat {
-    etat(int fd, bool emprunte) : fichier(fd, emprunte), tampon(fd), infos(decrire(fd)) {}
+    etat(int fd, bool emprunte)
+        : fichier(fd, emprunte),
+          tampon([fd](char* s, std::streamsize n) { return lire(fd, s, n); }),
+          infos(decrire(fd)) {}
     descripteur fichier;
     tampon_lecture tampon;
     struct stat infos;
 };
 
 struct fichier_ecriture::etat {
-    etat(int fd, bool emprunte) : fichier(fd, emprunte), tampon(fd) {}
+    etat(int fd, bool emprunte)
+        : fichier(fd, emprunte),
+          tampon([fd](const char* p, std::size_t n) { return ecrire(fd, p, n); },
+                 echouer_ecriture) {}
     descripteur fichier;
     tampon_ecriture tampon;
 };

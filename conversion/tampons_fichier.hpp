@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <streambuf>
+
+namespace conversion {
+
+// The buffers between the reader and writer and a system's file calls; each
+// platform's text-file layer supplies the calls.
+class tampon_lecture final : public std::streambuf {
+public:
+    // Fills up to n bytes and returns how many, 0 at the end; raises erreur_es.
+    using fonction_lire = std::function<std::streamsize(char*, std::streamsize)>;
+
+    explicit tampon_lecture(fonction_lire lire) : lire_(std::move(lire)) {}
+
+protected:
+    int_type underflow() override;
+    // Bulk reads go straight into the caller's buffer.
+    std::streamsize xsgetn(char* s, std::streamsize n) override;
+
+private:
+    fonction_lire lire_;
+    char octets_[4096];
+};
+
+class tampon_ecriture final : public std::streambuf {
+public:
+    // Writes all n bytes; returns 0 or the system's error number.
+    using fonction_ecrire = std::function<int(const char*, std::size_t)>;
+    // Raises erreur_es for the system's error number.
+    using fonction_echouer = void (*)(int);
+
+    tampon_ecriture(fonction_ecrire ecrire, fonction_echouer echouer);
+
+    // Writes out the block; returns 0 or the system's error number, and on failure
+    // the block is dropped.
+    int vider() noexcept;
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+
+private:
+    static constexpr std::size_t taille = 1 << 16;
+
+    void vider_ou_echouer();
+
+    fonction_ecrire ecrire_;
+    fonction_echouer echouer_;
+    std::unique_ptr<char[]> octets_;
+};
+
+} // namespace conversion
