@@ -54,12 +54,30 @@ int erreur_usage(std::ostream& erreurs, std::string_view message = {}) {
     return 2;
 }
 
-std::string cite(const fs::path& chemin) {
-    return "« " + chemin.string() + " »";
+// Arguments and messages are UTF-8; Windows' narrow paths would take another code page.
+fs::path chemin(const std::string& utf8) {
+#ifdef _WIN32
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+    return fs::path(utf8);
+#endif
+}
+
+std::string texte(const fs::path& p) {
+#ifdef _WIN32
+    const std::u8string u8 = p.u8string();
+    return std::string(u8.begin(), u8.end());
+#else
+    return p.string();
+#endif
+}
+
+std::string cite(const std::string& nom) {
+    return "« " + nom + " »";
 }
 
 fs::path sortie_dans(const fs::path& dossier, const std::string& route) {
-    fs::path nom_sortie = fs::path(route).stem();
+    fs::path nom_sortie = chemin(route).stem();
     nom_sortie += ".txt";
     return dossier / nom_sortie;
 }
@@ -69,14 +87,14 @@ int convertir_un(const std::string& route, const std::string& sortie, std::ostre
                  std::ostream& erreurs) {
     try {
         auto entree = route == "-" ? conversion::fichier_lecture::entree_standard()
-                                   : conversion::fichier_lecture(fs::path(route));
+                                   : conversion::fichier_lecture(chemin(route));
         if (sortie == "-") {
             auto fichier = conversion::fichier_ecriture::sortie_standard(entree);
             flux_sortie.flush();
             etat_flux etat(erreurs);
             conversion::transcrire(entree, fichier, etat);
         } else {
-            auto fichier = conversion::fichier_ecriture(fs::path(sortie), entree);
+            auto fichier = conversion::fichier_ecriture(chemin(sortie), entree);
             etat_flux etat(flux_sortie);
             conversion::transcrire(entree, fichier, etat);
         }
@@ -89,35 +107,35 @@ int convertir_un(const std::string& route, const std::string& sortie, std::ostre
 
 int convertir_dans_dossier(const fs::path& dossier, const std::vector<std::string>& routes,
                            std::ostream& sortie, std::ostream& erreurs) {
-    std::map<fs::path, fs::path> sorties;
+    std::map<fs::path, std::string> sorties;
     for (const std::string& route : routes) {
         if (route == "-") {
             return erreur_usage(erreurs, "« - » ne se lit pas avec -d");
         }
-        const fs::path chemin = sortie_dans(dossier, route);
-        const auto [place, nouveau] = sorties.emplace(chemin, route);
+        const fs::path cible = sortie_dans(dossier, route);
+        const auto [place, nouveau] = sorties.emplace(cible, route);
         if (!nouveau) {
             return erreur_usage(erreurs, cite(place->second) + " et " + cite(route) +
-                                             " donneraient le même fichier " + cite(chemin));
+                                             " donneraient le même fichier " + cite(texte(cible)));
         }
     }
     // An earlier output must not overwrite a route still to be read.
-    for (const auto& [chemin, route] : sorties) {
+    for (const auto& [cible, route] : sorties) {
         for (const std::string& autre : routes) {
             std::error_code ignore;
-            if (fs::equivalent(chemin, autre, ignore)) {
-                return erreur_usage(erreurs, cite(chemin) + " remplacerait le fichier à lire " +
-                                                 cite(autre));
+            if (fs::equivalent(cible, chemin(autre), ignore)) {
+                return erreur_usage(erreurs, cite(texte(cible)) +
+                                                 " remplacerait le fichier à lire " + cite(autre));
             }
         }
     }
 
     int code = 0;
     for (const std::string& route : routes) {
-        const fs::path chemin = sortie_dans(dossier, route);
+        const fs::path cible = sortie_dans(dossier, route);
         try {
-            conversion::selection choix{route, chemin, 1, 1};
-            etat_flux etat(sortie, route + " -> " + chemin.string() + " : ");
+            conversion::selection choix{chemin(route), cible, 1, 1};
+            etat_flux etat(sortie, route + " -> " + texte(cible) + " : ");
             conversion::convertir(choix, etat);
         } catch (const erreur_es& e) {
             erreurs << route << " : " << conversion::texte_affiche(e.what()) << '\n';
@@ -147,7 +165,7 @@ int executer(const std::vector<std::string>& arguments, std::ostream& sortie,
             sortie << nom << ' ' << RDN2PCX5_VERSION << '\n';
             return 0;
         } else if (a == "-d" && !dossier && i + 1 < arguments.size()) {
-            dossier = fs::path(arguments[++i]);
+            dossier = chemin(arguments[++i]);
         } else if (a == "-d") {
             return erreur_usage(erreurs,
                                 dossier ? "-d est donné deux fois" : "-d attend un dossier");

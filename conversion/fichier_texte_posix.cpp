@@ -114,15 +114,16 @@ int ecrire(int fd, const char* p, std::size_t n) noexcept {
     return 0;
 }
 
-void echouer_ecriture(int code) { echouer(code); }
+void echouer_ecriture(int code) {
+    echouer(code);
+}
 
 } // namespace
 
 struct fichier_lecture::etat {
     etat(int fd, bool emprunte)
         : fichier(fd, emprunte),
-          tampon([fd](char* s, std::streamsize n) { return lire(fd, s, n); }),
-          infos(decrire(fd)) {}
+          tampon([fd](char* s, std::streamsize n) { return lire(fd, s, n); }), infos(decrire(fd)) {}
     descripteur fichier;
     tampon_lecture tampon;
     struct stat infos;

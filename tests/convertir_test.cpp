@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <functional>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -33,8 +38,8 @@ protected:
     }
 
     outils::dossier_temporaire dossier;
-    const fs::path route = dossier / "parcours été.rdn";
-    const fs::path sortie = dossier / "sortie à écrire.txt";
+    const fs::path route = dossier / u8"parcours été.rdn";
+    const fs::path sortie = dossier / u8"sortie à écrire.txt";
 };
 
 TEST_F(Run, ConvertitEtRendCompte) {
@@ -107,77 +112,95 @@ TEST_P(Echec, TexteEtRouteIntacte) {
 
 const std::vector<std::string> termine{std::string(texte_termine)};
 
-INSTANTIATE_TEST_SUITE_P(
-    Run, Echec,
-    testing::Values(cas_echec{"route_absente",
-                              [](const fs::path& d, const fs::path&) {
-                                  return std::pair{d / "absente.rdn", d / "sortie.txt"};
-                              },
-                              "Fichier introuvable",
-                              {}},
-                    cas_echec{"dossier_de_route_absent",
-                              [](const fs::path& d, const fs::path&) {
-                                  return std::pair{d / "absent" / "r.rdn", d / "sortie.txt"};
-                              },
-                              "Nom de fichier incorrect",
-                              {}},
-                    cas_echec{"route_sous_un_fichier",
-                              [](const fs::path& d, const fs::path& r) {
-                                  return std::pair{r / "r.rdn", d / "sortie.txt"};
-                              },
-                              "Nom de fichier incorrect",
-                              {}},
-                    cas_echec{"route_dossier",
-                              [](const fs::path& d, const fs::path&) {
-                                  return std::pair{d, d / "sortie.txt"};
-                              },
-                              "Accès au fichier refusé",
-                              {}},
-                    cas_echec{"dossier_de_sortie_absent",
-                              [](const fs::path& d, const fs::path& r) {
-                                  return std::pair{r, d / "absent" / "sortie.txt"};
-                              },
-                              "Nom de fichier incorrect",
-                              {}},
-                    cas_echec{"sortie_dossier",
-                              [](const fs::path& d, const fs::path& r) {
-                                  fs::create_directory(d / "dossier.txt");
-                                  return std::pair{r, d / "dossier.txt"};
-                              },
-                              "Accès au fichier refusé",
-                              {}},
-                    cas_echec{"sortie_route_meme_chemin",
-                              [](const fs::path&, const fs::path& r) {
-                                  return std::pair{r, r};
-                              },
-                              "Erreur E/S 16",
-                              {}},
-                    cas_echec{"sortie_lien_physique",
-                              [](const fs::path& d, const fs::path& r) {
-                                  fs::create_hard_link(r, d / "lien.txt");
-                                  return std::pair{r, d / "lien.txt"};
-                              },
-                              "Erreur E/S 16",
-                              {}},
-                    cas_echec{"sortie_lien_symbolique",
-                              [](const fs::path& d, const fs::path& r) {
-                                  fs::create_symlink(r, d / "lien.txt");
-                                  return std::pair{r, d / "lien.txt"};
-                              },
-                              "Erreur E/S 16",
-                              {}},
-                    cas_echec{"sortie_autre_chemin",
-                              [](const fs::path& d, const fs::path& r) {
-                                  return std::pair{r, d / "." / ".." / d.filename() / r.filename()};
-                              },
-                              "Erreur E/S 16",
-                              {}},
-                    cas_echec{"disque_plein_a_la_fermeture",
-                              [](const fs::path&, const fs::path& r) {
-                                  return std::pair{r, fs::path("/dev/full")};
-                              },
-                              "Erreur E/S 28", termine}),
-    [](const auto& info) { return std::string(info.param.nom); });
+#ifdef _WIN32
+// A file another opener holds against this run: a sharing violation.
+const std::string texte_route_en_sortie = "Erreur E/S 32";
+#else
+// The nearest POSIX counterpart of a sharing violation.
+const std::string texte_route_en_sortie = "Erreur E/S 16";
+#endif
+
+std::vector<cas_echec> cas_echecs() {
+    using chemins = std::pair<fs::path, fs::path>;
+    std::vector<cas_echec> cas{
+        {"route_absente",
+         [](const fs::path& d, const fs::path&) {
+             return chemins{d / "absente.rdn", d / "sortie.txt"};
+         },
+         "Fichier introuvable",
+         {}},
+        {"dossier_de_route_absent",
+         [](const fs::path& d, const fs::path&) {
+             return chemins{d / "absent" / "r.rdn", d / "sortie.txt"};
+         },
+         "Nom de fichier incorrect",
+         {}},
+        {"route_dossier",
+         [](const fs::path& d, const fs::path&) {
+             return chemins{d, d / "sortie.txt"};
+         },
+         "Accès au fichier refusé",
+         {}},
+        {"dossier_de_sortie_absent",
+         [](const fs::path& d, const fs::path& r) {
+             return chemins{r, d / "absent" / "sortie.txt"};
+         },
+         "Nom de fichier incorrect",
+         {}},
+        {"sortie_dossier",
+         [](const fs::path& d, const fs::path& r) {
+             fs::create_directory(d / "dossier.txt");
+             return chemins{r, d / "dossier.txt"};
+         },
+         "Accès au fichier refusé",
+         {}},
+        {"sortie_route_meme_chemin",
+         [](const fs::path&, const fs::path& r) {
+             return chemins{r, r};
+         },
+         texte_route_en_sortie,
+         {}},
+        {"sortie_autre_chemin",
+         [](const fs::path& d, const fs::path& r) {
+             return chemins{r, d / "." / ".." / d.filename() / r.filename()};
+         },
+         texte_route_en_sortie,
+         {}},
+        {"sortie_lien_physique",
+         [](const fs::path& d, const fs::path& r) {
+             fs::create_hard_link(r, d / "lien.txt");
+             return chemins{r, d / "lien.txt"};
+         },
+         texte_route_en_sortie,
+         {}},
+    };
+#ifndef _WIN32
+    cas.push_back({"route_sous_un_fichier",
+                   [](const fs::path& d, const fs::path& r) {
+                       return chemins{r / "r.rdn", d / "sortie.txt"};
+                   },
+                   "Nom de fichier incorrect",
+                   {}});
+    cas.push_back({"sortie_lien_symbolique",
+                   [](const fs::path& d, const fs::path& r) {
+                       fs::create_symlink(r, d / "lien.txt");
+                       return chemins{r, d / "lien.txt"};
+                   },
+                   texte_route_en_sortie,
+                   {}});
+    cas.push_back({"disque_plein_a_la_fermeture",
+                   [](const fs::path&, const fs::path& r) {
+                       return chemins{r, fs::path("/dev/full")};
+                   },
+                   "Erreur E/S 28", termine});
+#endif
+    return cas;
+}
+
+INSTANTIATE_TEST_SUITE_P(Run, Echec, testing::ValuesIn(cas_echecs()),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+#ifndef _WIN32
 
 // The output is created before the route is read; a read failure leaves it empty.
 // Reading the first page of a process's memory fails with EIO.
@@ -240,6 +263,34 @@ TEST_F(SansPrivileges, RouteIllisible) {
     EXPECT_EQ(texte, "Accès au fichier refusé");
     EXPECT_FALSE(fs::exists(sortie));
 }
+
+#else
+
+TEST_F(Run, SortieEnLectureSeule) {
+    outils::ecrire_octets(sortie, "protégé");
+    fs::permissions(sortie, fs::perms::owner_write, fs::perm_options::remove);
+    const HANDLE essai = ::CreateFileW(sortie.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (essai != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(essai);
+        fs::permissions(sortie, fs::perms::owner_write, fs::perm_options::add);
+        GTEST_SKIP()
+            << "ce système écrit quand même les fichiers en lecture seule (Wine sous root)";
+    }
+    EXPECT_EQ(convertir_fichiers(route, sortie).erreur, "Accès au fichier refusé");
+    fs::permissions(sortie, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(lire_octets(sortie), "protégé");
+}
+
+// The route file open for this run cannot be written by another opener.
+TEST_F(Run, RouteTenueEnLectureSeulementPartagee) {
+    conversion::fichier_lecture ouverte(route);
+    EXPECT_EQ(convertir_fichiers(dossier / "autre.rdn", route).erreur, "Fichier introuvable");
+    outils::ecrire_octets(dossier / "autre.rdn", route_ign);
+    EXPECT_EQ(convertir_fichiers(dossier / "autre.rdn", route).erreur, "Erreur E/S 32");
+}
+
+#endif
 
 TEST(TexteAffiche, PointAjouteSelonLeDernierCaractere) {
     using conversion::texte_affiche;

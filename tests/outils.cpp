@@ -2,25 +2,27 @@
 
 #include "conversion/erreur_es.hpp"
 
-#include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <pwd.h>
+#include <random>
 #include <stdexcept>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace outils {
 
 namespace fs = std::filesystem;
 
 dossier_temporaire::dossier_temporaire() {
-    std::string modele = (fs::temp_directory_path() / "rdn2pcx5-XXXXXX").string();
-    if (::mkdtemp(modele.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp");
-    }
-    chemin_ = modele;
+    std::random_device hasard;
+    do {
+        chemin_ = fs::temp_directory_path() / ("rdn2pcx5-" + std::to_string(hasard()));
+    } while (!fs::create_directory(chemin_));
     // Open to the unprivileged user some tests run as.
     fs::permissions(chemin_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec |
                                  fs::perms::group_read | fs::perms::others_read);
@@ -58,6 +60,8 @@ issue_run convertir_fichiers(const fs::path& route, const fs::path& sortie) {
     issue.etats = etat.textes;
     return issue;
 }
+
+#ifndef _WIN32
 
 namespace {
 
@@ -132,5 +136,7 @@ resultat_programme lancer(const std::vector<std::string>& arguments, const fs::p
     r.erreurs = lire_octets(erreurs);
     return r;
 }
+
+#endif
 
 } // namespace outils

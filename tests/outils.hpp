@@ -44,6 +44,7 @@ struct issue_run {
 issue_run convertir_fichiers(const std::filesystem::path& route,
                              const std::filesystem::path& sortie);
 
+#ifndef _WIN32
 // Runs `travail` in a child process (with a user's rights instead of root's when
 // `sans_privileges`) and returns what it returned.
 std::string dans_un_enfant(const std::function<std::string()>& travail,
@@ -58,5 +59,6 @@ struct resultat_programme {
 // Runs a program with its standard input read from `entree` (or /dev/null).
 resultat_programme lancer(const std::vector<std::string>& arguments,
                           const std::filesystem::path& entree = "/dev/null");
+#endif
 
 } // namespace outils
