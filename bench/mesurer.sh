@@ -15,7 +15,7 @@ travail=$(mktemp -d)
 trap 'rm -rf "$travail"' EXIT
 
 moyenne() { # the mean in ms of one command, from hyperfine's CSV
-    hyperfine -N --warmup 3 --runs "${RUNS:-15}" --export-csv "$travail/t.csv" "$@" >/dev/null
+    hyperfine -N --warmup 3 --runs "${RUNS:-15}" --export-csv "$travail/t.csv" "$@" >/dev/null 2>&1
     awk -F, 'NR == 2 { printf "%.1f", $2 * 1000 }' "$travail/t.csv"
 }
 pic_ko() { # peak resident memory in KiB
