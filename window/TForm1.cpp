@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -166,6 +167,12 @@ TForm1::~TForm1() {
 }
 
 void TForm1::ajuster_au_cadre() {
+    // A window manager draws its frame only once the window is on screen.
+    QElapsedTimer attente;
+    attente.start();
+    while (windowHandle() != nullptr && !windowHandle()->isExposed() && attente.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    }
     const QMargins cadre = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
     resize(taille_exterieure.width() - cadre.left() - cadre.right(),
            taille_exterieure.height() - cadre.top() - cadre.bottom());
