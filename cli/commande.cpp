@@ -88,16 +88,12 @@ int convertir_un(const std::string& route, const std::string& sortie, std::ostre
     try {
         auto entree = route == "-" ? conversion::fichier_lecture::entree_standard()
                                    : conversion::fichier_lecture(chemin(route));
-        if (sortie == "-") {
-            auto fichier = conversion::fichier_ecriture::sortie_standard(entree);
-            flux_sortie.flush();
-            etat_flux etat(erreurs);
-            conversion::transcrire(entree, fichier, etat);
-        } else {
-            auto fichier = conversion::fichier_ecriture(chemin(sortie), entree);
-            etat_flux etat(flux_sortie);
-            conversion::transcrire(entree, fichier, etat);
-        }
+        const bool sur_la_sortie = sortie == "-";
+        auto fichier = sur_la_sortie ? conversion::fichier_ecriture::sortie_standard(entree)
+                                     : conversion::fichier_ecriture(chemin(sortie), entree);
+        flux_sortie.flush();
+        etat_flux etat(sur_la_sortie ? erreurs : flux_sortie);
+        conversion::transcrire(entree, fichier, etat);
         return 0;
     } catch (const erreur_es& e) {
         erreurs << conversion::texte_affiche(e.what()) << '\n';
