@@ -51,7 +51,8 @@ void lecteur_lignes::ajouter_sans_cr(const char* debut, const char* fin) {
     ligne_.append(debut, fin);
 }
 
-std::string_view lecteur_lignes::lire_ligne() {
+// A line across the buffer's edge, or one holding a lone CR or a Ctrl-Z.
+std::string_view lecteur_lignes::lire_ligne_morcelee() {
     ligne_.clear();
     bool debut_de_ligne = true;
     for (;;) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <streambuf>
 #include <string>
@@ -16,7 +17,23 @@ public:
 
     // The next line without its end; valid until the next call on this reader.
     // At the end of the source it is empty, so an empty stream reads as one empty line.
-    std::string_view lire_ligne();
+    std::string_view lire_ligne() {
+        // Most lines lie wholly in the buffer, with at most a CR before their LF.
+        if (debut_ != fin_ && *debut_ != '\x1a') {
+            const char* d = debut_;
+            const auto* lf =
+                static_cast<const char*>(std::memchr(d, '\n', static_cast<std::size_t>(fin_ - d)));
+            if (lf != nullptr && lf < ctrl_z_) {
+                const auto* cr = static_cast<const char*>(
+                    std::memchr(d, '\r', static_cast<std::size_t>(lf - d)));
+                if (cr == nullptr || cr + 1 == lf) {
+                    debut_ = lf + 1;
+                    return {d, static_cast<std::size_t>((cr != nullptr ? cr : lf) - d)};
+                }
+            }
+        }
+        return lire_ligne_morcelee();
+    }
     // True once nothing is left to read or the next line starts with Ctrl-Z.
     bool fin_du_texte() {
         if (!texte_fini_ && debut_ != fin_) {
@@ -28,6 +45,7 @@ public:
 private:
     bool remplir();
     bool fin_du_tampon();
+    std::string_view lire_ligne_morcelee();
     void passer_reste_ligne();
     const char* apres(const char* p);
     void ajouter_sans_cr(const char* debut, const char* fin);
