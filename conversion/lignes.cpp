@@ -80,7 +80,7 @@ std::string_view lecteur_lignes::lire_ligne_morcelee() {
             return ligne_;
         }
         if (ligne_.empty()) {
-            // The common line: wholly in the buffer, at most a CR before its LF.
+            // Wholly in the buffer just filled, at most a CR before its LF.
             const char* premier_cr = chercher(debut, coupure, cr);
             if (premier_cr + 1 >= coupure) {
                 return {debut, static_cast<std::size_t>(premier_cr - debut)};

@@ -37,7 +37,8 @@ public:
     // True once nothing is left to read or the next line starts with Ctrl-Z.
     bool fin_du_texte() {
         if (!texte_fini_ && debut_ != fin_) {
-            return *debut_ == '\x1a' && (texte_fini_ = true);
+            texte_fini_ = *debut_ == '\x1a';
+            return texte_fini_;
         }
         return texte_fini_ || fin_du_tampon();
     }
