@@ -1,10 +1,9 @@
 #include "fichier_texte.hpp"
 
 #include "erreur_es.hpp"
-#include "tampons_fichier.hpp"
+#include "fichier_systeme.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -40,31 +39,6 @@ genre_echec genre_posix(int code, const std::filesystem::path& chemin) {
 [[noreturn]] void echouer(int code, const std::filesystem::path& chemin = {}) {
     throw erreur_es(code, genre_posix(code, chemin));
 }
-
-// Owns a descriptor; the standard streams are borrowed and never closed.
-class descripteur {
-public:
-    descripteur(int fd, bool emprunte) : fd_(fd), emprunte_(emprunte) {}
-    descripteur(const descripteur&) = delete;
-    descripteur& operator=(const descripteur&) = delete;
-    ~descripteur() { relacher(); }
-
-    int fd() const { return fd_; }
-
-    // Returns 0 or the system's error number.
-    int relacher() noexcept {
-        const int fd = fd_;
-        fd_ = -1;
-        if (fd < 0 || emprunte_) {
-            return 0;
-        }
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-    bool emprunte_;
-};
 
 int ouvrir(const std::filesystem::path& chemin, int mode) {
     const int fd = ::open(chemin.c_str(), mode | O_CLOEXEC | O_NOCTTY, 0666);
@@ -114,113 +88,77 @@ int ecrire(int fd, const char* p, std::size_t n) noexcept {
     return 0;
 }
 
-void echouer_ecriture(int code) {
-    echouer(code);
+fichier_systeme::poignee descripteur(int fd) {
+    return static_cast<fichier_systeme::poignee>(fd);
+}
+
+int fd(const fichier_systeme& f) {
+    return static_cast<int>(f.p());
 }
 
 } // namespace
 
-struct fichier_lecture::etat {
-    etat(int fd, bool emprunte)
-        : fichier(fd, emprunte),
-          tampon([fd](char* s, std::streamsize n) { return lire(fd, s, n); }), infos(decrire(fd)) {}
-    descripteur fichier;
-    tampon_lecture tampon;
-    struct stat infos;
-};
-
-struct fichier_ecriture::etat {
-    etat(int fd, bool emprunte)
-        : fichier(fd, emprunte),
-          tampon([fd](const char* p, std::size_t n) { return ecrire(fd, p, n); },
-                 echouer_ecriture) {}
-    descripteur fichier;
-    tampon_ecriture tampon;
-};
-
-fichier_lecture::fichier_lecture(std::unique_ptr<etat> e) : etat_(std::move(e)) {}
-
-fichier_lecture::fichier_lecture(const std::filesystem::path& chemin)
-    : etat_(std::make_unique<etat>(ouvrir(chemin, O_RDONLY), false)) {
-    // Linux opens a folder for reading; to the user it is not a file to read.
-    if (S_ISDIR(etat_->infos.st_mode)) {
-        echouer(EISDIR, chemin);
-    }
-    verrouiller(etat_->fichier.fd(), etat_->infos, LOCK_SH);
+int fichier_systeme::fermer_poignee(poignee p) noexcept {
+    return ::close(static_cast<int>(p)) == 0 ? 0 : errno;
 }
 
-fichier_lecture fichier_lecture::entree_standard() {
-    return fichier_lecture(std::make_unique<etat>(STDIN_FILENO, true));
-}
-
-fichier_lecture::fichier_lecture(fichier_lecture&&) noexcept = default;
-fichier_lecture& fichier_lecture::operator=(fichier_lecture&&) noexcept = default;
-fichier_lecture::~fichier_lecture() = default;
-
-std::streambuf& fichier_lecture::flux() {
-    return etat_->tampon;
-}
-
-void fichier_lecture::fermer() {
-    if (const int code = etat_->fichier.relacher(); code != 0) {
-        echouer(code);
-    }
+void echouer_systeme(int code) {
+    echouer(code);
 }
 
 namespace {
 
+std::unique_ptr<fichier_lecture::etat> lecture(int f, bool emprunte) {
+    return std::make_unique<fichier_lecture::etat>(
+        descripteur(f), emprunte, [f](char* s, std::streamsize n) { return lire(f, s, n); });
+}
+
+std::unique_ptr<fichier_ecriture::etat> ecriture(int f, bool emprunte) {
+    return std::make_unique<fichier_ecriture::etat>(
+        descripteur(f), emprunte, [f](const char* p, std::size_t n) { return ecrire(f, p, n); });
+}
+
 // The route file reached by another path (itself, a hard or a symbolic link) is
 // refused as a file held by another opener, before anything empties it.
-void refuser_route(const struct stat& sortie, const struct stat& route) {
-    if (sortie.st_dev == route.st_dev && sortie.st_ino == route.st_ino) {
+void refuser_route(const struct stat& sortie, const fichier_lecture::etat& route) {
+    const struct stat infos = decrire(fd(route.fichier));
+    if (sortie.st_dev == infos.st_dev && sortie.st_ino == infos.st_ino) {
         echouer(EBUSY);
     }
 }
 
 } // namespace
 
-fichier_ecriture::fichier_ecriture(std::unique_ptr<etat> e) : etat_(std::move(e)) {}
+fichier_lecture::fichier_lecture(const std::filesystem::path& chemin)
+    : etat_(lecture(ouvrir(chemin, O_RDONLY), false)) {
+    const struct stat infos = decrire(fd(etat_->fichier));
+    // Linux opens a folder for reading; to the user it is not a file to read.
+    if (S_ISDIR(infos.st_mode)) {
+        echouer(EISDIR, chemin);
+    }
+    verrouiller(fd(etat_->fichier), infos, LOCK_SH);
+}
+
+fichier_lecture fichier_lecture::entree_standard() {
+    return fichier_lecture(lecture(STDIN_FILENO, true));
+}
 
 fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
                                    const fichier_lecture& route)
-    : etat_(std::make_unique<etat>(ouvrir(chemin, O_WRONLY | O_CREAT), false)) {
-    const int fd = etat_->fichier.fd();
-    const struct stat infos = decrire(fd);
-    refuser_route(infos, route.etat_->infos);
-    verrouiller(fd, infos, LOCK_EX);
-    if (S_ISREG(infos.st_mode) && ::ftruncate(fd, 0) != 0) {
+    : etat_(ecriture(ouvrir(chemin, O_WRONLY | O_CREAT), false)) {
+    const int f = fd(etat_->fichier);
+    const struct stat infos = decrire(f);
+    refuser_route(infos, *route.etat_);
+    verrouiller(f, infos, LOCK_EX);
+    if (S_ISREG(infos.st_mode) && ::ftruncate(f, 0) != 0) {
         echouer(errno);
     }
 }
 
 fichier_ecriture fichier_ecriture::sortie_standard(const fichier_lecture& route) {
-    auto e = std::make_unique<etat>(STDOUT_FILENO, true);
-    refuser_route(decrire(STDOUT_FILENO), route.etat_->infos);
+    auto e = ecriture(STDOUT_FILENO, true);
+    refuser_route(decrire(STDOUT_FILENO), *route.etat_);
     return fichier_ecriture(std::move(e));
-}
-
-fichier_ecriture::fichier_ecriture(fichier_ecriture&&) noexcept = default;
-fichier_ecriture& fichier_ecriture::operator=(fichier_ecriture&&) noexcept = default;
-
-fichier_ecriture::~fichier_ecriture() {
-    if (etat_) {
-        etat_->tampon.vider();
-    }
-}
-
-std::streambuf& fichier_ecriture::flux() {
-    return etat_->tampon;
-}
-
-void fichier_ecriture::fermer() {
-    const int code_vidage = etat_->tampon.vider();
-    const int code_fermeture = etat_->fichier.relacher();
-    if (code_vidage != 0) {
-        echouer(code_vidage);
-    }
-    if (code_fermeture != 0) {
-        echouer(code_fermeture);
-    }
 }
 
 } // namespace conversion
