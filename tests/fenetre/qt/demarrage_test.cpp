@@ -1,5 +1,5 @@
-#include "window/TForm1.hpp"
-#include "window/programme.hpp"
+#include "window/qt/TForm1.hpp"
+#include "window/qt/programme.hpp"
 
 #include <QProcess>
 #include <QTimer>

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "dialogues.hpp"
 #include "lien.hpp"
 
-#include "conversion/convertir.hpp"
+#include "window/commun/formulaire.hpp"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,33 +10,27 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include <array>
+
 namespace fenetre {
 
-// The one window of the program. The selection state is not part of it: it lives
-// beside the window for the whole run and only the pickers write it.
-class TForm1 final : public QWidget {
+// The one window of the program, drawn with Qt Widgets from the window's tables;
+// its behaviour is `regles`.
+class TForm1 final : public QWidget, private outils_fenetre {
 public:
     explicit TForm1(conversion::selection& choix);
     ~TForm1() override;
 
     QPushButton* IGN_Rando;
-    TOpenDialog* OpenDialog1;
     QPushButton* PCX5;
     QPushButton* Exporter;
-    TSaveDialog* SaveDialog1;
     TLabelLien* Ostrelle;
     QLabel* termine;
     QLineEdit* choix_IGN;
     QLineEdit* choix_PCX5;
     QPushButton* Quitter;
 
-    void IGN_RandoClick(QObject* Sender);
-    void ExporterClick(QObject* Sender);
-    void PCX5Click(QObject* Sender);
-    void QuitterClick(QObject* Sender);
-    void OstrelleClick(QObject* Sender);
-    void OstrelleEnter(QObject* Sender);
-    void OstrelleLeave(QObject* Sender);
+    formulaire regles;
 
     // Sizes the window so that its outer size, frame included, is the designed one.
     void ajuster_au_cadre();
@@ -46,7 +39,16 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
-    conversion::selection& choix_;
+    void ecrire_texte(id_controle c, std::string_view texte) override;
+    void ecrire_chemin(id_controle c, const std::filesystem::path& chemin) override;
+    void colorer_lien(couleur_lien couleur) override;
+    void ouvrir_adresse(std::string_view adresse) override;
+    void terminer() override;
+    void montrer_erreur(std::string_view texte) override;
+
+    QWidget* widget(id_controle c) const { return widgets_[static_cast<std::size_t>(c)]; }
+
+    std::array<QWidget*, controles.size()> widgets_{};
     QScrollArea* defilement_;
     QWidget* surface_;
 };

@@ -1,4 +1,4 @@
-#include "window/programme.hpp"
+#include "programme.hpp"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

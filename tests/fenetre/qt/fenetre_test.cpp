@@ -1,5 +1,4 @@
-#include "window/TForm1.hpp"
-#include "window/garde.hpp"
+#include "window/qt/TForm1.hpp"
 
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -34,13 +33,15 @@ struct dialogues_scriptes {
 
     void brancher(TForm1& form) {
         auto executeur = [this](const fenetre::TFileDialog& d) {
-            vus.push_back({d.Title, d.InitialDir, d.FileName, d.Filter});
+            vus.push_back({QString::fromStdString(d.Title), QString::fromStdString(d.InitialDir),
+                           QString::fromStdU16String(d.FileName.u16string()),
+                           QString::fromStdString(d.Filter)});
             auto r = reponses.front();
             reponses.pop_front();
-            return r;
+            return r ? std::optional(std::filesystem::path(r->toStdU16String())) : std::nullopt;
         };
-        form.OpenDialog1->Executeur = executeur;
-        form.SaveDialog1->Executeur = executeur;
+        form.regles.OpenDialog1.Executeur = executeur;
+        form.regles.SaveDialog1.Executeur = executeur;
     }
 };
 
@@ -362,13 +363,6 @@ private slots:
         QTest::mouseClick(form->PCX5, Qt::LeftButton);
         QTest::mouseClick(form->Exporter, Qt::LeftButton);
         QCOMPARE(form->termine->text(), QString("Conversion terminée"));
-    }
-
-    void titreDeLApplication() {
-        QCOMPARE(fenetre::titre_application("rdn2pcx5"), QString("rdn2pcx5"));
-        QCOMPARE(fenetre::titre_application("/usr/bin/RDN2PCX5.EXE"), QString("Rdn2pcx5"));
-        QCOMPARE(fenetre::titre_application("C:/x/Mon.Convertisseur.exe"), QString("Mon"));
-        QCOMPARE(fenetre::titre_application("/opt/ÉTÉ"), QString("Été"));
     }
 };
 

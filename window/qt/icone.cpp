@@ -1,6 +1,6 @@
 #include "icone.hpp"
 
-#include "icone_motif.hpp"
+#include "window/commun/icone_motif.hpp"
 
 namespace fenetre {
 

@@ -1,14 +1,15 @@
 #include "programme.hpp"
 
 #include "TForm1.hpp"
-#include "garde.hpp"
 #include "icone.hpp"
+
+#include "window/commun/titre.hpp"
 
 namespace fenetre {
 
 int demarrer(QApplication& application) {
-    QApplication::setApplicationName(
-        titre_application(QApplication::applicationFilePath().toStdU16String()));
+    QApplication::setApplicationName(QString::fromStdU16String(
+        titre_application(QApplication::applicationFilePath().toStdU16String())));
     QApplication::setApplicationVersion(QStringLiteral(RDN2PCX5_VERSION));
     QApplication::setWindowIcon(icone_programme());
     QGuiApplication::setDesktopFileName(QStringLiteral(RDN2PCX5_ID_BUREAU));

@@ -1,0 +1,110 @@
+#include "formulaire.hpp"
+
+#include "conversion/erreur_es.hpp"
+
+#include <exception>
+
+namespace fenetre {
+
+namespace {
+
+class etat_termine final : public conversion::ligne_etat {
+public:
+    explicit etat_termine(outils_fenetre& outils) : outils_(outils) {}
+    void afficher(std::string_view texte) override {
+        outils_.ecrire_texte(id_controle::termine, texte);
+    }
+
+private:
+    outils_fenetre& outils_;
+};
+
+struct liaison {
+    id_controle controle;
+    evenement quand;
+    void (formulaire::*gestionnaire)(id_controle);
+};
+
+constexpr liaison liaisons[] = {
+    {id_controle::IGN_Rando, evenement::clic, &formulaire::IGN_RandoClick},
+    {id_controle::PCX5, evenement::clic, &formulaire::PCX5Click},
+    {id_controle::Exporter, evenement::clic, &formulaire::ExporterClick},
+    {id_controle::Quitter, evenement::clic, &formulaire::QuitterClick},
+    {id_controle::Ostrelle, evenement::clic, &formulaire::OstrelleClick},
+    {id_controle::Ostrelle, evenement::entree_pointeur, &formulaire::OstrelleEnter},
+    {id_controle::Ostrelle, evenement::sortie_pointeur, &formulaire::OstrelleLeave},
+};
+
+} // namespace
+
+formulaire::formulaire(conversion::selection& choix, outils_fenetre& outils,
+                       TFileDialog::executeur dialogue_systeme)
+    : choix_(choix), outils_(outils) {
+    OpenDialog1.Filter = reglages_ouverture.filtre;
+    SaveDialog1.Filter = reglages_enregistrement.filtre;
+    OpenDialog1.Executeur = dialogue_systeme;
+    SaveDialog1.Executeur = std::move(dialogue_systeme);
+}
+
+void formulaire::signaler(id_controle c, evenement e) {
+    for (const liaison& l : liaisons) {
+        if (l.controle == c && l.quand == e) {
+            sous_garde([&] { (this->*l.gestionnaire)(c); });
+        }
+    }
+}
+
+void formulaire::sous_garde(const std::function<void()>& gestionnaire) {
+    try {
+        gestionnaire();
+    } catch (const std::exception& e) {
+        outils_.montrer_erreur(conversion::texte_affiche(e.what()));
+    }
+}
+
+void formulaire::IGN_RandoClick(id_controle) {
+    choix_.IGN_choisi = 0;
+    outils_.ecrire_texte(id_controle::termine, "");
+    OpenDialog1.InitialDir = reglages_ouverture.dossier_initial;
+    OpenDialog1.Title = reglages_ouverture.titre;
+    OpenDialog1.Execute();
+    choix_.fichier_IGN = OpenDialog1.FileName;
+    outils_.ecrire_chemin(id_controle::choix_IGN, choix_.fichier_IGN);
+    choix_.IGN_choisi = choix_.fichier_IGN.empty() ? 0 : 1;
+}
+
+void formulaire::PCX5Click(id_controle) {
+    choix_.PCX5_choisi = 0;
+    outils_.ecrire_texte(id_controle::termine, "");
+    SaveDialog1.InitialDir = reglages_enregistrement.dossier_initial;
+    SaveDialog1.Title = reglages_enregistrement.titre;
+    SaveDialog1.Execute();
+    // Added in every case, also to an empty name or one that ends in .txt already.
+    choix_.fichier_PCX5 = SaveDialog1.FileName;
+    choix_.fichier_PCX5 += ".txt";
+    outils_.ecrire_chemin(id_controle::choix_PCX5, choix_.fichier_PCX5);
+    choix_.PCX5_choisi = SaveDialog1.FileName.empty() ? 0 : 1;
+}
+
+void formulaire::ExporterClick(id_controle) {
+    etat_termine etat(outils_);
+    conversion::convertir(choix_, etat);
+}
+
+void formulaire::QuitterClick(id_controle) {
+    outils_.terminer();
+}
+
+void formulaire::OstrelleClick(id_controle) {
+    outils_.ouvrir_adresse(adresse_site());
+}
+
+void formulaire::OstrelleEnter(id_controle) {
+    outils_.colorer_lien(couleur_lien::blanc);
+}
+
+void formulaire::OstrelleLeave(id_controle) {
+    outils_.colorer_lien(couleur_lien::texte_fenetre);
+}
+
+} // namespace fenetre

@@ -1,0 +1,228 @@
+#include "TForm1.hpp"
+
+#include "dialogue_systeme.hpp"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "window/commun/touches.hpp"
+
+namespace fenetre {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Stands in for "MS Sans Serif" 8 pt: 11-pixel characters, 13-pixel text height.
+QFont police() {
+    const QString face = QString::fromUtf8(police_fenetre.data(), police_fenetre.size());
+    QFont::insertSubstitutions(
+        face, {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans"),
+               QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
+    QFont p(face);
+    p.setPixelSize(11);
+    p.setStyleHint(QFont::SansSerif);
+    return p;
+}
+
+QString texte(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QWidget* creer(const controle& c, QWidget* parent) {
+    switch (c.genre) {
+    case genre_controle::bouton:
+        return new QPushButton(texte(c.legende), parent);
+    case genre_controle::edition:
+        return new QLineEdit(parent);
+    case genre_controle::etiquette:
+        break;
+    }
+    QLabel* l = c.id == id_controle::Ostrelle ? new TLabelLien(parent) : new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(false);
+    return l;
+}
+
+frappe frappe_de(const QKeyEvent& touche) {
+    frappe f;
+    f.alt = touche.modifiers() & Qt::AltModifier;
+    f.ctrl = touche.modifiers() & Qt::ControlModifier;
+    switch (touche.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        f.quoi = frappe::genre::entree;
+        break;
+    case Qt::Key_Space:
+        f.quoi = frappe::genre::espace;
+        break;
+    case Qt::Key_Escape:
+        f.quoi = frappe::genre::echap;
+        break;
+    default:
+        if (touche.text().size() == 1) {
+            f.quoi = frappe::genre::caractere;
+            f.caractere = touche.text().at(0).unicode();
+        }
+    }
+    return f;
+}
+
+} // namespace
+
+TForm1::TForm1(conversion::selection& choix)
+    : regles(choix, *this, [this](const TFileDialog& d) { return dialogue_systeme(d, this); }) {
+    Form1 = this;
+    setWindowTitle(texte(titre_fenetre));
+    setFont(police());
+    QPalette fond = palette();
+    fond.setColor(QPalette::Window, fond.color(QPalette::Button));
+    setPalette(fond);
+    setAutoFillBackground(true);
+
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    defilement_ = new QScrollArea(this);
+    disposition->addWidget(defilement_);
+    defilement_->setFrameShape(QFrame::NoFrame);
+    defilement_->setFocusPolicy(Qt::NoFocus);
+    defilement_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    defilement_->setWidgetResizable(false);
+    defilement_->viewport()->setAutoFillBackground(false);
+    surface_ = new QWidget;
+    surface_->setObjectName(QStringLiteral("surface"));
+
+    const int hauteur = QFontMetrics(font()).height();
+    for (const controle& c : controles) {
+        QWidget* w = creer(c, surface_);
+        w->setObjectName(texte(c.nom));
+        w->setGeometry(a_l_echelle(c.gauche, hauteur), a_l_echelle(c.haut, hauteur),
+                       a_l_echelle(c.largeur, hauteur), a_l_echelle(c.hauteur, hauteur));
+        if (c.ordre_tab >= 0) {
+            w->installEventFilter(this);
+        }
+        widgets_[static_cast<std::size_t>(c.id)] = w;
+        if (auto* b = qobject_cast<QPushButton*>(w)) {
+            QObject::connect(b, &QPushButton::clicked, this,
+                             [this, id = c.id] { regles.signaler(id, evenement::clic); });
+        }
+    }
+    IGN_Rando = static_cast<QPushButton*>(widget(id_controle::IGN_Rando));
+    PCX5 = static_cast<QPushButton*>(widget(id_controle::PCX5));
+    Exporter = static_cast<QPushButton*>(widget(id_controle::Exporter));
+    Quitter = static_cast<QPushButton*>(widget(id_controle::Quitter));
+    Ostrelle = static_cast<TLabelLien*>(widget(id_controle::Ostrelle));
+    termine = static_cast<QLabel*>(widget(id_controle::termine));
+    choix_IGN = static_cast<QLineEdit*>(widget(id_controle::choix_IGN));
+    choix_PCX5 = static_cast<QLineEdit*>(widget(id_controle::choix_PCX5));
+
+    Ostrelle->setFont(font()); // its own copy, so its colour changes alone
+    Ostrelle->setText(texte(texte_lien()));
+    Ostrelle->adjustSize();
+    auto signaler = [this](evenement e) {
+        return [this, e] { regles.signaler(id_controle::Ostrelle, e); };
+    };
+    QObject::connect(Ostrelle, &TLabelLien::OnClick, this, signaler(evenement::clic));
+    QObject::connect(Ostrelle, &TLabelLien::OnMouseEnter, this,
+                     signaler(evenement::entree_pointeur));
+    QObject::connect(Ostrelle, &TLabelLien::OnMouseLeave, this,
+                     signaler(evenement::sortie_pointeur));
+
+    QRect couverte;
+    for (QWidget* w : widgets_) {
+        couverte |= w->geometry();
+    }
+    surface_->resize(couverte.right() + 1, couverte.bottom() + 1);
+    defilement_->setWidget(surface_);
+
+    const std::vector<id_controle> ordre = ordre_tabulation();
+    for (std::size_t i = 0; i + 1 < ordre.size(); ++i) {
+        setTabOrder(widget(ordre[i]), widget(ordre[i + 1]));
+    }
+
+    move(coin_fenetre.x, coin_fenetre.y);
+    resize(taille_fenetre.largeur, taille_fenetre.hauteur);
+    widget(ordre.front())->setFocus(); // given when the window first becomes active
+}
+
+TForm1::~TForm1() {
+    Form1 = nullptr;
+}
+
+void TForm1::ajuster_au_cadre() {
+    // A window manager draws its frame only once the window is on screen.
+    QElapsedTimer attente;
+    attente.start();
+    while (windowHandle() != nullptr && !windowHandle()->isExposed() && attente.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    }
+    const QMargins cadre = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    resize(taille_fenetre.largeur - cadre.left() - cadre.right(),
+           taille_fenetre.hauteur - cadre.top() - cadre.bottom());
+    move(coin_fenetre.x, coin_fenetre.y);
+}
+
+bool TForm1::eventFilter(QObject* objet, QEvent* evenement) {
+    if (evenement->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(objet, evenement);
+    }
+    const auto place = std::find(widgets_.begin(), widgets_.end(), objet);
+    const auto focus = static_cast<id_controle>(place - widgets_.begin());
+    const effet_touche effet = regle_touche(frappe_de(*static_cast<QKeyEvent*>(evenement)), focus);
+    switch (effet.quoi) {
+    case effet_touche::action::presser:
+        // animateClick would leave a focused button down for Space's release to click again.
+        if (*effet.bouton == focus) {
+            static_cast<QPushButton*>(widget(focus))->click();
+        } else {
+            static_cast<QPushButton*>(widget(*effet.bouton))->animateClick();
+        }
+        return true;
+    case effet_touche::action::avaler:
+        return true;
+    case effet_touche::action::laisser:
+        break;
+    }
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void TForm1::ecrire_texte(id_controle c, std::string_view t) {
+    auto* label = static_cast<QLabel*>(widget(c));
+    label->setText(texte(t));
+    label->adjustSize();
+}
+
+void TForm1::ecrire_chemin(id_controle c, const std::filesystem::path& chemin) {
+    static_cast<QLineEdit*>(widget(c))->setText(QString::fromStdU16String(chemin.u16string()));
+}
+
+void TForm1::colorer_lien(couleur_lien couleur) {
+    QPalette p = Ostrelle->palette();
+    p.setColor(QPalette::WindowText, couleur == couleur_lien::blanc
+                                         ? QColor(Qt::white)
+                                         : palette().color(QPalette::WindowText));
+    Ostrelle->setPalette(p);
+}
+
+void TForm1::ouvrir_adresse(std::string_view adresse) {
+    QDesktopServices::openUrl(QUrl(texte(adresse)));
+}
+
+void TForm1::terminer() {
+    QApplication::quit();
+}
+
+void TForm1::montrer_erreur(std::string_view message) {
+    QMessageBox boite(QMessageBox::Critical, QApplication::applicationName(), texte(message),
+                      QMessageBox::Ok, QApplication::activeWindow());
+    boite.setObjectName("boite_erreur");
+    boite.exec();
+}
+
+} // namespace fenetre
