@@ -1,4 +1,4 @@
-# The Windows converter stands alone: it imports only DLLs that come with Windows.
+# A Windows program stands alone: it imports only DLLs that come with Windows.
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE infos RESULT_VARIABLE code)
 if(NOT code EQUAL 0)
     message(FATAL_ERROR "objdump a échoué")
@@ -10,7 +10,7 @@ endif()
 foreach(nom IN LISTS noms)
     string(REPLACE "DLL Name: " "" dll "${nom}")
     string(TOLOWER "${dll}" dll)
-    if(NOT dll MATCHES "^(kernel32|msvcrt|advapi32|user32|shell32|ntdll|ws2_32|api-ms-win-.*)\\.dll$")
+    if(NOT dll MATCHES "^(kernel32|msvcrt|advapi32|user32|gdi32|comdlg32|comctl32|shell32|ntdll|ws2_32|version|api-ms-win-.*)\\.dll$")
         message(FATAL_ERROR "DLL non système importée : ${dll}")
     endif()
     message(STATUS "importe ${dll}")
