@@ -2,14 +2,14 @@
 # Builds everything and runs the whole test suite through ctest: once in the
 # normal build, once more under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the fuzz target over its corpus and a bounded fresh run, and last the
-# Windows build of the core and the CLI under Wine.
+# Windows build (core, CLI and window) under Wine, on an X display of its own.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/paquets.sh
 
 installer_paquets cmake g++ make libgtest-dev qt6-base-dev fonts-dejavu-core \
     desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev \
-    g++-mingw-w64-x86-64-posix wine wine64
+    g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb openbox xdotool
 
 jobs=$(nproc)
 etape() { printf '\n=== %s ===\n' "$*"; }
@@ -33,14 +33,27 @@ cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWith
 cmake --build build/fuzz -j "$jobs" --target fuzz_conversion
 ctest --test-dir build/fuzz -L fuzz --output-on-failure
 
-etape "Windows : le cœur et la commande sous Wine"
-cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_WERROR=ON -DRDN2PCX5_GUI=OFF -DRDN2PCX5_BENCH=OFF
-cmake --build build/windows -j "$jobs"
-export WINEPREFIX="$PWD/build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# One wineserver for the whole run, stopped on the way out.
-mkdir -p "$WINEPREFIX"
+etape "Windows : le cœur, la commande et la fenêtre sous Wine"
+export WINEPREFIX="$PWD/build/wine" WINEDEBUG=-all \
+    WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+# A display and a window manager of the stage's own (under one, Wine closes a
+# window at once instead of waiting two seconds), all stopped on the way out.
+mkdir -p build "$WINEPREFIX"
+rm -f build/affichage
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>build/affichage 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s build/affichage ] && break; sleep 0.1; done
+export DISPLAY=":$(cat build/affichage)"
+openbox >/dev/null 2>&1 &
+gestionnaire=$!
+trap 'wineserver -k 2>/dev/null || true; kill $gestionnaire $xvfb 2>/dev/null || true' EXIT
+# One wineserver for the whole stage, started once the display is there.
 wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot -i >/dev/null 2>&1
+# Debian's Wine does not find its own fonts where they are installed.
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_WERROR=ON -DRDN2PCX5_GUI=ON -DRDN2PCX5_BENCH=OFF
+cmake --build build/windows -j "$jobs"
 ctest --test-dir build/windows --output-on-failure
