@@ -10,6 +10,6 @@ installer_paquets cmake g++ make libgtest-dev qt6-base-dev fonts-dejavu-core
 cmake -S . -B build/run -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_TESTS=OFF >/dev/null
 cmake --build build/run -j "$(nproc)" >/dev/null
 if [ $# -eq 0 ]; then
-    exec build/run/window/rdn2pcx5
+    exec build/run/window/qt/rdn2pcx5
 fi
 exec build/run/cli/rdn2pcx5-cli "$@"
