@@ -76,8 +76,44 @@ frappe frappe_de(const QKeyEvent& touche) {
 
 } // namespace
 
+class TForm1::outils final : public outils_fenetre {
+public:
+    explicit outils(TForm1& form) : form_(form) {}
+
+    void ecrire_texte(id_controle c, std::string_view t) override {
+        auto* label = static_cast<QLabel*>(form_.widget(c));
+        label->setText(texte(t));
+        label->adjustSize();
+    }
+    void ecrire_chemin(id_controle c, const std::filesystem::path& chemin) override {
+        static_cast<QLineEdit*>(form_.widget(c))
+            ->setText(QString::fromStdU16String(chemin.u16string()));
+    }
+    void colorer_lien(couleur_lien couleur) override {
+        QPalette p = form_.Ostrelle->palette();
+        p.setColor(QPalette::WindowText, couleur == couleur_lien::blanc
+                                             ? QColor(Qt::white)
+                                             : form_.palette().color(QPalette::WindowText));
+        form_.Ostrelle->setPalette(p);
+    }
+    void ouvrir_adresse(std::string_view adresse) override {
+        QDesktopServices::openUrl(QUrl(texte(adresse)));
+    }
+    void terminer() override { QApplication::quit(); }
+    void montrer_erreur(std::string_view message) override {
+        QMessageBox boite(QMessageBox::Critical, QApplication::applicationName(), texte(message),
+                          QMessageBox::Ok, QApplication::activeWindow());
+        boite.setObjectName("boite_erreur");
+        boite.exec();
+    }
+
+private:
+    TForm1& form_;
+};
+
 TForm1::TForm1(conversion::selection& choix)
-    : regles(choix, *this, [this](const TFileDialog& d) { return dialogue_systeme(d, this); }) {
+    : outils_(std::make_unique<outils>(*this)),
+      regles(choix, *outils_, [this](const TFileDialog& d) { return dialogue_systeme(d, this); }) {
     Form1 = this;
     setWindowTitle(texte(titre_fenetre));
     setFont(police());
@@ -190,39 +226,6 @@ bool TForm1::eventFilter(QObject* objet, QEvent* evenement) {
         break;
     }
     return QWidget::eventFilter(objet, evenement);
-}
-
-void TForm1::ecrire_texte(id_controle c, std::string_view t) {
-    auto* label = static_cast<QLabel*>(widget(c));
-    label->setText(texte(t));
-    label->adjustSize();
-}
-
-void TForm1::ecrire_chemin(id_controle c, const std::filesystem::path& chemin) {
-    static_cast<QLineEdit*>(widget(c))->setText(QString::fromStdU16String(chemin.u16string()));
-}
-
-void TForm1::colorer_lien(couleur_lien couleur) {
-    QPalette p = Ostrelle->palette();
-    p.setColor(QPalette::WindowText, couleur == couleur_lien::blanc
-                                         ? QColor(Qt::white)
-                                         : palette().color(QPalette::WindowText));
-    Ostrelle->setPalette(p);
-}
-
-void TForm1::ouvrir_adresse(std::string_view adresse) {
-    QDesktopServices::openUrl(QUrl(texte(adresse)));
-}
-
-void TForm1::terminer() {
-    QApplication::quit();
-}
-
-void TForm1::montrer_erreur(std::string_view message) {
-    QMessageBox boite(QMessageBox::Critical, QApplication::applicationName(), texte(message),
-                      QMessageBox::Ok, QApplication::activeWindow());
-    boite.setObjectName("boite_erreur");
-    boite.exec();
 }
 
 } // namespace fenetre

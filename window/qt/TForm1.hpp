@@ -11,12 +11,13 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 namespace fenetre {
 
 // The one window of the program, drawn with Qt Widgets from the window's tables;
 // its behaviour is `regles`.
-class TForm1 final : public QWidget, private outils_fenetre {
+class TForm1 final : public QWidget {
 public:
     explicit TForm1(conversion::selection& choix);
     ~TForm1() override;
@@ -30,6 +31,11 @@ public:
     QLineEdit* choix_PCX5;
     QPushButton* Quitter;
 
+private:
+    class outils; // what the rules ask of Qt
+    std::unique_ptr<outils> outils_;
+
+public:
     formulaire regles;
 
     // Sizes the window so that its outer size, frame included, is the designed one.
@@ -39,13 +45,6 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
-    void ecrire_texte(id_controle c, std::string_view texte) override;
-    void ecrire_chemin(id_controle c, const std::filesystem::path& chemin) override;
-    void colorer_lien(couleur_lien couleur) override;
-    void ouvrir_adresse(std::string_view adresse) override;
-    void terminer() override;
-    void montrer_erreur(std::string_view texte) override;
-
     QWidget* widget(id_controle c) const { return widgets_[static_cast<std::size_t>(c)]; }
 
     std::array<QWidget*, controles.size()> widgets_{};

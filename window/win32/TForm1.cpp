@@ -106,8 +106,38 @@ frappe frappe_de(const MSG& m) {
 
 } // namespace
 
+class TForm1::outils final : public outils_fenetre {
+public:
+    explicit outils(TForm1& form) : form_(form) {}
+
+    void ecrire_texte(id_controle c, std::string_view texte) override {
+        form_.ecrire_etiquette(c, texte);
+    }
+    void ecrire_chemin(id_controle c, const std::filesystem::path& chemin) override {
+        ::SetWindowTextW(form_.controle(c), chemin.c_str());
+    }
+    void colorer_lien(couleur_lien couleur) override {
+        form_.couleur_lien_ = couleur;
+        ::InvalidateRect(form_.controle(id_controle::Ostrelle), nullptr, TRUE);
+    }
+    // No owner, the default verb; whatever comes of it is not reported.
+    void ouvrir_adresse(std::string_view adresse) override {
+        form_.Ouvreur(nullptr, nullptr, large(adresse).c_str(), nullptr, nullptr, SW_SHOW);
+    }
+    void terminer() override { ::PostQuitMessage(0); }
+    void montrer_erreur(std::string_view texte) override {
+        form_.Presentateur(form_.fenetre_, large(texte).c_str(), form_.titre_application_.c_str(),
+                           MB_OK | MB_ICONERROR);
+    }
+
+private:
+    TForm1& form_;
+};
+
 TForm1::TForm1(HINSTANCE instance, conversion::selection& choix)
-    : regles(choix, *this, [this](const TFileDialog& d) { return dialogue_systeme(d, fenetre_); }),
+    : outils_(std::make_unique<outils>(*this)),
+      regles(choix, *outils_,
+             [this](const TFileDialog& d) { return dialogue_systeme(d, fenetre_); }),
       Ouvreur(::ShellExecuteW), titre_application_([] {
           const std::u16string t = fenetre::titre_application(chemin_executable());
           return std::wstring(t.begin(), t.end());
@@ -154,8 +184,8 @@ void TForm1::creer_controles(HINSTANCE instance) {
     }
     ::SetWindowSubclass(controle(id_controle::Ostrelle), procedure_lien, 0,
                         reinterpret_cast<DWORD_PTR>(this));
-    ecrire_texte(id_controle::Ostrelle, texte_lien());
-    ecrire_texte(id_controle::termine, "");
+    ecrire_etiquette(id_controle::Ostrelle, texte_lien());
+    ecrire_etiquette(id_controle::termine, "");
 }
 
 void TForm1::montrer(int affichage) {
@@ -271,7 +301,7 @@ LRESULT TForm1::message(UINT m, WPARAM w, LPARAM l) {
         return 0;
     case WM_CLOSE:
         // Closing in any way is the terminate request; nothing can refuse it.
-        terminer();
+        outils_->terminer();
         return 0;
     default:
         break;
@@ -373,32 +403,10 @@ void TForm1::defiler(int barre, int demande) {
     ::SetScrollInfo(fenetre_, barre, &info, TRUE);
 }
 
-void TForm1::ecrire_texte(id_controle c, std::string_view texte) {
+void TForm1::ecrire_etiquette(id_controle c, std::string_view texte) {
     ::SetWindowTextW(controle(c), large(texte).c_str());
     ajuster_etiquette(c);
     mettre_a_jour_defilement();
-}
-
-void TForm1::ecrire_chemin(id_controle c, const std::filesystem::path& chemin) {
-    ::SetWindowTextW(controle(c), chemin.c_str());
-}
-
-void TForm1::colorer_lien(couleur_lien couleur) {
-    couleur_lien_ = couleur;
-    ::InvalidateRect(controle(id_controle::Ostrelle), nullptr, TRUE);
-}
-
-void TForm1::ouvrir_adresse(std::string_view adresse) {
-    // No owner, the default verb; whatever comes of it is not reported.
-    Ouvreur(nullptr, nullptr, large(adresse).c_str(), nullptr, nullptr, SW_SHOW);
-}
-
-void TForm1::terminer() {
-    ::PostQuitMessage(0);
-}
-
-void TForm1::montrer_erreur(std::string_view texte) {
-    Presentateur(fenetre_, large(texte).c_str(), titre_application_.c_str(), MB_OK | MB_ICONERROR);
 }
 
 } // namespace fenetre

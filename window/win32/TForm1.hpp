@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace fenetre {
@@ -19,10 +20,13 @@ constexpr int identifiant_controle(id_controle c) {
 
 // The one window of the program, drawn with the Win32 API from the window's
 // tables; its behaviour is `regles`.
-class TForm1 final : private outils_fenetre {
+class TForm1 final {
+    class outils; // what the rules ask of Win32
+    std::unique_ptr<outils> outils_;
+
 public:
     TForm1(HINSTANCE instance, conversion::selection& choix);
-    ~TForm1() override;
+    ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
@@ -55,13 +59,7 @@ private:
     void ajuster_etiquette(id_controle c);
     void mettre_a_jour_defilement();
     void defiler(int barre, int demande);
-
-    void ecrire_texte(id_controle c, std::string_view texte) override;
-    void ecrire_chemin(id_controle c, const std::filesystem::path& chemin) override;
-    void colorer_lien(couleur_lien couleur) override;
-    void ouvrir_adresse(std::string_view adresse) override;
-    void terminer() override;
-    void montrer_erreur(std::string_view texte) override;
+    void ecrire_etiquette(id_controle c, std::string_view texte);
 
     HWND fenetre_ = nullptr;
     std::array<HWND, controles.size()> controles_{};
