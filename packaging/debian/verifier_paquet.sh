@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a scratch root, checks that every
-# installed file is there and that the unpacked converter works.
+# Builds the Debian package, holds it to Debian's own checks (lintian, with no
+# error and no warning; hardening-check on both programs), unpacks it into a
+# scratch root, checks that every installed file is there and that the unpacked
+# converter works.
 set -euo pipefail
 build=$1 version=$2 id=$3 donnees=$4
 
@@ -12,6 +14,13 @@ arch=$(dpkg --print-architecture)
 paquet="$travail/cpack/rdn2pcx5_${version}_${arch}.deb"
 [ -f "$paquet" ] || { echo "pas de paquet $paquet"; ls "$travail/cpack"; exit 1; }
 
+if ! avis=$(lintian --tag-display-limit 0 --fail-on error,warning "$paquet" 2>&1); then
+    echo "lintian :"
+    echo "$avis"
+    exit 1
+fi
+echo "lintian : ${avis:-rien à signaler}"
+
 infos=$(dpkg-deb -I "$paquet")
 case "$infos" in
 *"Depends: "*libqt6widgets6*) ;;
@@ -21,10 +30,15 @@ dpkg-deb -x "$paquet" "$travail/racine"
 r="$travail/racine/usr"
 for f in bin/rdn2pcx5 bin/rdn2pcx5-cli \
          "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
-         share/man/man1/rdn2pcx5.1 share/man/man1/rdn2pcx5-cli.1 \
+         share/man/man1/rdn2pcx5.1.gz share/man/man1/rdn2pcx5-cli.1.gz \
+         share/doc/rdn2pcx5/copyright share/doc/rdn2pcx5/changelog.gz \
          share/icons/hicolor/{16x16,32x32,48x48,128x128,256x256}/apps/"$id.png"; do
     [ -e "$r/$f" ] || { echo "manque : /usr/$f"; exit 1; }
 done
+
+# Fortify may find no call it can protect (lintian judges that), and Debian 12's
+# own start files carry no control-flow marks, so no program there has them.
+hardening-check --nofortify --nocfprotection "$r/bin/rdn2pcx5" "$r/bin/rdn2pcx5-cli"
 
 [ "$("$r/bin/rdn2pcx5-cli" --version)" = "rdn2pcx5-cli $version" ]
 "$r/bin/rdn2pcx5-cli" "$donnees/boucle.rdn" "$travail/boucle.txt" >/dev/null
