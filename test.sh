@@ -9,7 +9,8 @@ source scripts/paquets.sh
 
 installer_paquets cmake g++ make libgtest-dev qt6-base-dev fonts-dejavu-core \
     desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev \
-    g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb openbox xdotool
+    g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb openbox xdotool wixl \
+    lintian devscripts
 
 jobs=$(nproc)
 etape() { printf '\n=== %s ===\n' "$*"; }

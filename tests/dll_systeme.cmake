@@ -1,4 +1,5 @@
 # A Windows program stands alone: it imports only DLLs that come with Windows.
+# Its header keeps the system's protections on.
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE infos RESULT_VARIABLE code)
 if(NOT code EQUAL 0)
     message(FATAL_ERROR "objdump a échoué")
@@ -14,4 +15,10 @@ foreach(nom IN LISTS noms)
         message(FATAL_ERROR "DLL non système importée : ${dll}")
     endif()
     message(STATUS "importe ${dll}")
+endforeach()
+# Windows' own protections stay on: address randomisation and no-execute data.
+foreach(protection DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT)
+    if(NOT infos MATCHES "${protection}")
+        message(FATAL_ERROR "${EXE} n'a pas ${protection}")
+    endif()
 endforeach()
