@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times the whole rdn2pcx5-cli process on synthetic routes of 10^3 to 10^6 points,
-# side by side with copying the same file with dd, and prints a table.
+# side by side, in the same run, with copying the same file with dd and with the
+# byte-traffic floor (read the route, write as many bytes as the PCX5 file holds,
+# no parsing), and prints a table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/paquets.sh
@@ -10,6 +12,7 @@ cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_TESTS=OFF >/dev/
 cmake --build build/bench -j "$(nproc)" >/dev/null
 cli=$PWD/build/bench/cli/rdn2pcx5-cli
 generer=$PWD/build/bench/bench/generer_route
+plancher=$PWD/build/bench/bench/plancher
 
 travail=$(mktemp -d)
 trap 'rm -rf "$travail"' EXIT
@@ -22,16 +25,17 @@ pic_ko() { # peak resident memory in KiB
     /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
 }
 
-printf '| points | route (MB) | rdn2pcx5-cli (ms) | dd bs=1M (ms) | ratio | peak memory (MB) | memory / route |\n'
-printf '|---:|---:|---:|---:|---:|---:|---:|\n'
+printf '| points | route (MB) | rdn2pcx5-cli (ms) | dd bs=1M (ms) | floor (ms) | / dd | / floor | peak memory (MB) | memory / route |\n'
+printf '|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n'
 for n in 1000 10000 100000 1000000; do
     route=$travail/route_$n.rdn
     "$generer" "$n" "$route"
     taille=$(stat -c %s "$route")
     t_cli=$(moyenne "$cli $route $travail/sortie.txt")
     t_dd=$(moyenne "dd if=$route of=$travail/copie bs=1M status=none")
+    t_pl=$(moyenne "$plancher $route $travail/plancher $(stat -c %s "$travail/sortie.txt")")
     pic=$(pic_ko "$cli" "$route" "$travail/sortie.txt")
-    awk -v n="$n" -v t="$taille" -v c="$t_cli" -v d="$t_dd" -v p="$pic" 'BEGIN {
-        printf "| %d | %.1f | %.1f | %.1f | %.2f | %.1f | %.2f |\n",
-               n, t / 1e6, c, d, c / d, p * 1024 / 1e6, p * 1024 / t }'
+    awk -v n="$n" -v t="$taille" -v c="$t_cli" -v d="$t_dd" -v f="$t_pl" -v p="$pic" 'BEGIN {
+        printf "| %d | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %.1f | %.2f |\n",
+               n, t / 1e6, c, d, f, c / d, c / f, p * 1024 / 1e6, p * 1024 / t }'
 done
