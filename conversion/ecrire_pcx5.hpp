@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <streambuf>
 #include <string_view>
 
@@ -25,24 +24,25 @@ inline constexpr std::array<std::string_view, 11> entete{
     "H  LATITUDE    LONGITUDE   DATE      TIME     ALT      ;track",
 };
 
-// One track line, from a POSITION line and an altitude text, by fixed columns.
+// The widest track line: every source at full width.
+inline constexpr std::size_t longueur_ligne_trace_max = 54;
+
+// Puts the track line of a POSITION line and an altitude text, by fixed columns,
+// at `destination`, which has room for the widest; returns its length.
+std::size_t composer_ligne_trace(std::string_view position, std::string_view altitude,
+                                 char* destination) noexcept;
+
+// One track line on its own.
 class ligne_trace {
 public:
-    ligne_trace(std::string_view position, std::string_view altitude) noexcept;
+    ligne_trace(std::string_view position, std::string_view altitude) noexcept
+        : taille_(composer_ligne_trace(position, altitude, octets_.data())) {}
 
     std::string_view texte() const noexcept { return {octets_.data(), taille_}; }
 
 private:
-    void joindre(std::string_view morceau) noexcept {
-        if (!morceau.empty()) { // an empty piece may have no bytes at all to point to
-            std::memcpy(octets_.data() + taille_, morceau.data(), morceau.size());
-        }
-        taille_ += morceau.size();
-    }
-
-    // The widest line: every source at full width.
-    std::array<char, 54> octets_{};
-    std::size_t taille_ = 0;
+    std::array<char, longueur_ligne_trace_max> octets_{};
+    std::size_t taille_;
 };
 
 // Writes the header, then one track line per point, each line handed over in turn.

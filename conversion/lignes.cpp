@@ -6,6 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace conversion {
 
 namespace {
@@ -19,7 +23,50 @@ const char* chercher(const char* debut, const char* fin, char octet) {
     return p != nullptr ? static_cast<const char*>(p) : fin;
 }
 
+// Bit i set where p[i] is each of the three bytes, for the 64 bytes from p.
+struct masques_bloc {
+    std::uint64_t lf = 0, cr = 0, ctrl_z = 0;
+};
+
+masques_bloc masquer(const char* p) noexcept {
+    masques_bloc m;
+#if defined(__SSE2__)
+    const __m128i lf16 = _mm_set1_epi8(lf), cr16 = _mm_set1_epi8(cr), z16 = _mm_set1_epi8(ctrl_z);
+    for (int i = 0; i < 4; ++i) {
+        const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const auto bits = [&](__m128i cible) {
+            return std::uint64_t{
+                       static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(octets, cible)))}
+                   << (16 * i);
+        };
+        m.lf |= bits(lf16);
+        m.cr |= bits(cr16);
+        m.ctrl_z |= bits(z16);
+    }
+#else
+    for (int i = 0; i < 64; ++i) {
+        m.lf |= std::uint64_t{p[i] == lf} << i;
+        m.cr |= std::uint64_t{p[i] == cr} << i;
+        m.ctrl_z |= std::uint64_t{p[i] == ctrl_z} << i;
+    }
+#endif
+    return m;
+}
+
 } // namespace
+
+bool lecteur_lignes::charger_bloc(const char* p) noexcept {
+    // The byte after the block tells whether a CR in its last place stands before an LF.
+    if (fin_ - p <= 64) {
+        return false;
+    }
+    const masques_bloc m = masquer(p);
+    const std::uint64_t avant_lf = (m.lf >> 1) | (std::uint64_t{p[64] == lf} << 63);
+    bloc_ = p;
+    fins_ = m.lf;
+    irreguliers_ = m.ctrl_z | (m.cr & ~avant_lf);
+    return true;
+}
 
 lecteur_lignes::lecteur_lignes(std::streambuf& source, std::size_t taille_tampon)
     : source_(source), tampon_(new char[taille_tampon]), taille_tampon_(taille_tampon) {}
@@ -30,6 +77,8 @@ bool lecteur_lignes::remplir() {
     debut_ = tampon_.get();
     fin_ = debut_ + std::max<std::streamsize>(lus, 0);
     ctrl_z_ = chercher(debut_, fin_, ctrl_z);
+    bloc_ = fin_; // the masks spoke of the bytes that were here before
+    fins_ = irreguliers_ = 0;
     return debut_ != fin_;
 }
 
@@ -115,12 +164,16 @@ bool lecteur_lignes::fin_du_tampon() {
     return texte_fini_;
 }
 
-void ecrire_ligne(std::streambuf& sortie, std::string_view texte) {
-    static constexpr char fin_de_ligne[] = {cr, lf};
-    const auto taille = static_cast<std::streamsize>(texte.size());
-    if (sortie.sputn(texte.data(), taille) != taille || sortie.sputn(fin_de_ligne, 2) != 2) {
+void remettre(std::streambuf& sortie, std::string_view octets) {
+    const auto taille = static_cast<std::streamsize>(octets.size());
+    if (sortie.sputn(octets.data(), taille) != taille) {
         throw erreur_es(EIO, genre_echec::autre);
     }
+}
+
+void ecrire_ligne(std::streambuf& sortie, std::string_view texte) {
+    remettre(sortie, texte);
+    remettre(sortie, {"\r\n", 2});
 }
 
 } // namespace conversion

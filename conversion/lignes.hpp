@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <streambuf>
@@ -19,17 +21,12 @@ public:
     // At the end of the source it is empty, so an empty stream reads as one empty line.
     std::string_view lire_ligne() {
         // Most lines lie wholly in the buffer, with at most a CR before their LF.
-        if (debut_ != fin_ && *debut_ != '\x1a') {
-            const char* d = debut_;
-            const auto* lf =
-                static_cast<const char*>(std::memchr(d, '\n', static_cast<std::size_t>(fin_ - d)));
-            if (lf != nullptr && lf < ctrl_z_) {
-                const auto* cr = static_cast<const char*>(
-                    std::memchr(d, '\r', static_cast<std::size_t>(lf - d)));
-                if (cr == nullptr || cr + 1 == lf) {
-                    debut_ = lf + 1;
-                    return {d, static_cast<std::size_t>((cr != nullptr ? cr : lf) - d)};
-                }
+        const char* d = debut_;
+        if (d != fin_ && *d != '\x1a') {
+            if (const char* lf = fin_reguliere(d)) {
+                debut_ = lf + 1;
+                const bool cr = lf != d && lf[-1] == '\r';
+                return {d, static_cast<std::size_t>(lf - d) - (cr ? 1 : 0)};
             }
         }
         return lire_ligne_morcelee();
@@ -44,6 +41,33 @@ public:
     }
 
 private:
+    // The LF that ends the line starting at d, when nothing but a CR just before it
+    // calls for care on the way; otherwise null. Bytes are looked at 64 at a time,
+    // as bit masks: a call per line cost a third of a conversion.
+    const char* fin_reguliere(const char* d) noexcept {
+        auto rang = static_cast<std::size_t>(d - bloc_);
+        if (d < bloc_ || rang >= 64) {
+            if (!charger_bloc(d)) {
+                return nullptr;
+            }
+            rang = 0;
+        }
+        std::uint64_t restants = ~std::uint64_t{0} << rang;
+        for (;;) {
+            const std::uint64_t fins = fins_ & restants;
+            const std::uint64_t irreguliers = irreguliers_ & restants;
+            if (fins != 0) {
+                const std::uint64_t jusqu_a_lf = fins ^ (fins - 1);
+                return (irreguliers & jusqu_a_lf) != 0 ? nullptr : bloc_ + std::countr_zero(fins);
+            }
+            if (irreguliers != 0 || !charger_bloc(bloc_ + 64)) {
+                return nullptr;
+            }
+            restants = ~std::uint64_t{0};
+        }
+    }
+    bool charger_bloc(const char* p) noexcept;
+
     bool remplir();
     bool fin_du_tampon();
     std::string_view lire_ligne_morcelee();
@@ -57,11 +81,17 @@ private:
     const char* debut_ = nullptr;
     const char* fin_ = nullptr;
     const char* ctrl_z_ = nullptr; // The next Ctrl-Z in the buffer, or fin_.
+    // The 64 bytes from bloc_: where LFs stand, and Ctrl-Zs and CRs not before an LF.
+    const char* bloc_ = nullptr;
+    std::uint64_t fins_ = 0;
+    std::uint64_t irreguliers_ = 0;
     std::string ligne_;
     bool texte_fini_ = false;
 };
 
 // Hands the text and CR LF to the output; a short write is an I/O failure.
 void ecrire_ligne(std::streambuf& sortie, std::string_view texte);
+// Hands bytes to the output as they are; a short write is an I/O failure.
+void remettre(std::streambuf& sortie, std::string_view octets);
 
 } // namespace conversion
