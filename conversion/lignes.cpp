@@ -23,31 +23,33 @@ const char* chercher(const char* debut, const char* fin, char octet) {
     return p != nullptr ? static_cast<const char*>(p) : fin;
 }
 
-// Bit i set where p[i] is each of the three bytes, for the 64 bytes from p.
+// For the 64 bytes from p, which has a byte after them: bit i of `lf` set where
+// p[i] is LF, of `irregulier` where it is a Ctrl-Z or a CR not before an LF.
 struct masques_bloc {
-    std::uint64_t lf = 0, cr = 0, ctrl_z = 0;
+    std::uint64_t lf = 0, irregulier = 0;
 };
 
 masques_bloc masquer(const char* p) noexcept {
     masques_bloc m;
 #if defined(__SSE2__)
     const __m128i lf16 = _mm_set1_epi8(lf), cr16 = _mm_set1_epi8(cr), z16 = _mm_set1_epi8(ctrl_z);
-    for (int i = 0; i < 4; ++i) {
-        const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        const auto bits = [&](__m128i cible) {
-            return std::uint64_t{
-                       static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(octets, cible)))}
-                   << (16 * i);
-        };
-        m.lf |= bits(lf16);
-        m.cr |= bits(cr16);
-        m.ctrl_z |= bits(z16);
+    for (int i = 0; i < 64; i += 16) {
+        const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i suivants = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        const __m128i cr_isole =
+            _mm_andnot_si128(_mm_cmpeq_epi8(suivants, lf16), _mm_cmpeq_epi8(octets, cr16));
+        const __m128i irregulier = _mm_or_si128(cr_isole, _mm_cmpeq_epi8(octets, z16));
+        m.lf |= std::uint64_t{static_cast<std::uint16_t>(
+                    _mm_movemask_epi8(_mm_cmpeq_epi8(octets, lf16)))}
+                << i;
+        m.irregulier |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(irregulier))}
+                        << i;
     }
 #else
     for (int i = 0; i < 64; ++i) {
         m.lf |= std::uint64_t{p[i] == lf} << i;
-        m.cr |= std::uint64_t{p[i] == cr} << i;
-        m.ctrl_z |= std::uint64_t{p[i] == ctrl_z} << i;
+        const bool cr_isole = p[i] == cr && p[i + 1] != lf;
+        m.irregulier |= std::uint64_t{cr_isole || p[i] == ctrl_z} << i;
     }
 #endif
     return m;
@@ -61,10 +63,9 @@ bool lecteur_lignes::charger_bloc(const char* p) noexcept {
         return false;
     }
     const masques_bloc m = masquer(p);
-    const std::uint64_t avant_lf = (m.lf >> 1) | (std::uint64_t{p[64] == lf} << 63);
     bloc_ = p;
     fins_ = m.lf;
-    irreguliers_ = m.ctrl_z | (m.cr & ~avant_lf);
+    irreguliers_ = m.irregulier;
     return true;
 }
 
