@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #if defined(__linux__)
@@ -10,13 +11,34 @@
 
 namespace conversion {
 
+namespace {
+
+// Ordinary heap memory, for short routes and where the system offers no remapping.
+char* agrandir_tas(char* bloc, std::size_t& capacite, std::size_t au_moins) {
+    std::size_t nouvelle = std::max(capacite, std::size_t{4096});
+    while (nouvelle < au_moins) {
+        nouvelle *= 2;
+    }
+    char* agrandi = static_cast<char*>(std::realloc(bloc, nouvelle));
+    if (agrandi == nullptr) {
+        throw std::bad_alloc();
+    }
+    capacite = nouvelle;
+    return agrandi;
+}
+
+} // namespace
+
 #if defined(__linux__)
 
 namespace {
 
 constexpr std::size_t grande_page = std::size_t{2} << 20;
-// Address space taken at the first growth: untouched, it costs nothing, and a
-// block that never moves keeps its large pages.
+// Below this a table stays on the heap: a short route then costs a few small pages
+// instead of a whole large page cleared for each table (10 MB for 10^3 points).
+constexpr std::size_t seuil_grandes_pages = std::size_t{256} << 10;
+// Address space taken when a table leaves the heap: untouched, it costs nothing, and
+// a block that never moves keeps its large pages.
 constexpr std::size_t reserve_initiale = std::size_t{256} << 20;
 
 // A block aligned on a large page, so that all of it can be backed by them.
@@ -37,18 +59,30 @@ void* reserver_aligne(std::size_t taille) {
 
 } // namespace
 
-// Mapped by hand: a large block grows by remapping, without a copy, and large
+// A large block is mapped by hand: it grows by remapping, without a copy, and large
 // pages make its first touch cheap (only a hint: where the system declines, small
 // pages serve).
 void memoire_extensible::agrandir(std::size_t au_moins) {
+    if (!projete_ && au_moins <= seuil_grandes_pages) {
+        bloc_ = agrandir_tas(bloc_, capacite_, au_moins);
+        return;
+    }
     void* bloc = MAP_FAILED;
     std::size_t capacite = 0;
-    if (bloc_ == nullptr) {
+    if (!projete_) {
         capacite = std::max(au_moins, reserve_initiale);
         bloc = reserver_aligne(capacite);
         if (bloc == MAP_FAILED) { // little address space to spare: start small
-            capacite = std::max(au_moins, std::size_t{65536});
+            capacite = au_moins;
             bloc = reserver_aligne(capacite);
+        }
+        if (bloc != MAP_FAILED) {
+            ::madvise(bloc, capacite, MADV_HUGEPAGE);
+            if (bloc_ != nullptr) {
+                std::memcpy(bloc, bloc_, capacite_);
+            }
+            std::free(bloc_);
+            projete_ = true;
         }
     } else {
         capacite = capacite_;
@@ -56,34 +90,29 @@ void memoire_extensible::agrandir(std::size_t au_moins) {
             capacite *= 2;
         }
         bloc = ::mremap(bloc_, capacite_, capacite, MREMAP_MAYMOVE);
+        if (bloc != MAP_FAILED) {
+            ::madvise(bloc, capacite, MADV_HUGEPAGE);
+        }
     }
     if (bloc == MAP_FAILED) {
         throw std::bad_alloc();
     }
     bloc_ = static_cast<char*>(bloc);
     capacite_ = capacite;
-    ::madvise(bloc_, capacite_, MADV_HUGEPAGE);
 }
 
 memoire_extensible::~memoire_extensible() {
-    if (bloc_ != nullptr) {
+    if (projete_) {
         ::munmap(bloc_, capacite_);
+    } else {
+        std::free(bloc_);
     }
 }
 
 #else
 
 void memoire_extensible::agrandir(std::size_t au_moins) {
-    std::size_t capacite = capacite_ < 65536 ? 65536 : capacite_;
-    while (capacite < au_moins) {
-        capacite *= 2;
-    }
-    char* bloc = static_cast<char*>(std::realloc(bloc_, capacite));
-    if (bloc == nullptr) {
-        throw std::bad_alloc();
-    }
-    bloc_ = bloc;
-    capacite_ = capacite;
+    bloc_ = agrandir_tas(bloc_, capacite_, au_moins);
 }
 
 memoire_extensible::~memoire_extensible() {

@@ -29,6 +29,7 @@ private:
 
     char* bloc_ = nullptr;
     std::size_t capacite_ = 0;
+    bool projete_ = false; // mapped by hand rather than on the heap
 };
 
 } // namespace conversion
