@@ -25,8 +25,12 @@ pic_ko() { # peak resident memory in KiB
     /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
 }
 
-printf '| points | route (MB) | rdn2pcx5-cli (ms) | dd bs=1M (ms) | floor (ms) | / dd | / floor | peak memory (MB) | memory / route |\n'
-printf '|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n'
+# What the process holds whatever the route: the program, its libraries, its buffers.
+: >"$travail/vide.rdn"
+pic_vide=$(pic_ko "$cli" "$travail/vide.rdn" "$travail/sortie.txt")
+
+printf '| points | route (MB) | rdn2pcx5-cli (ms) | dd bs=1M (ms) | floor (ms) | / dd | / floor | peak memory (MB) | memory / route | above an empty route / route |\n'
+printf '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n'
 for n in 1000 10000 100000 1000000; do
     route=$travail/route_$n.rdn
     "$generer" "$n" "$route"
@@ -35,7 +39,8 @@ for n in 1000 10000 100000 1000000; do
     t_dd=$(moyenne "dd if=$route of=$travail/copie bs=1M status=none")
     t_pl=$(moyenne "$plancher $route $travail/plancher $(stat -c %s "$travail/sortie.txt")")
     pic=$(pic_ko "$cli" "$route" "$travail/sortie.txt")
-    awk -v n="$n" -v t="$taille" -v c="$t_cli" -v d="$t_dd" -v f="$t_pl" -v p="$pic" 'BEGIN {
-        printf "| %d | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %.1f | %.2f |\n",
-               n, t / 1e6, c, d, f, c / d, c / f, p * 1024 / 1e6, p * 1024 / t }'
+    awk -v n="$n" -v t="$taille" -v c="$t_cli" -v d="$t_dd" -v f="$t_pl" -v p="$pic" \
+        -v v="$pic_vide" 'BEGIN {
+        printf "| %d | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %.1f | %.2f | %.2f |\n",
+               n, t / 1e6, c, d, f, c / d, c / f, p * 1024 / 1e6, p * 1024 / t, (p - v) * 1024 / t }'
 done

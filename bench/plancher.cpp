@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     constexpr std::size_t bloc = std::size_t{1} << 20;
-    auto tampon = std::make_unique<char[]>(bloc);
+    std::unique_ptr<char[]> tampon(new char[bloc]); // left unset, as dd leaves its own
     const int route = ::open(argv[1], O_RDONLY);
     const int sortie = ::open(argv[2], O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (route < 0 || sortie < 0) {
