@@ -110,29 +110,43 @@ class TForm1::outils final : public outils_fenetre {
 public:
     explicit outils(TForm1& form) : form_(form) {}
 
-    void ecrire_texte(id_controle c, std::string_view texte) override {
-        form_.ecrire_etiquette(c, texte);
-    }
-    void ecrire_chemin(id_controle c, const std::filesystem::path& chemin) override {
-        ::SetWindowTextW(form_.controle(c), chemin.c_str());
-    }
-    void colorer_lien(couleur_lien couleur) override {
-        form_.couleur_lien_ = couleur;
-        ::InvalidateRect(form_.controle(id_controle::Ostrelle), nullptr, TRUE);
-    }
-    // No owner, the default verb; whatever comes of it is not reported.
-    void ouvrir_adresse(std::string_view adresse) override {
-        form_.Ouvreur(nullptr, nullptr, large(adresse).c_str(), nullptr, nullptr, SW_SHOW);
-    }
-    void terminer() override { ::PostQuitMessage(0); }
-    void montrer_erreur(std::string_view texte) override {
-        form_.Presentateur(form_.fenetre_, large(texte).c_str(), form_.titre_application_.c_str(),
-                           MB_OK | MB_ICONERROR);
-    }
+    void ecrire_texte(id_controle c, std::string_view texte) override;
+    void ecrire_chemin(id_controle c, const std::filesystem::path& chemin) override;
+    void colorer_lien(couleur_lien couleur) override;
+    void ouvrir_adresse(std::string_view adresse) override;
+    void terminer() override;
+    void montrer_erreur(std::string_view texte) override;
 
 private:
     TForm1& form_;
 };
+
+void TForm1::outils::ecrire_texte(id_controle c, std::string_view texte) {
+    form_.ecrire_etiquette(c, texte);
+}
+
+void TForm1::outils::ecrire_chemin(id_controle c, const std::filesystem::path& chemin) {
+    ::SetWindowTextW(form_.controle(c), chemin.c_str());
+}
+
+void TForm1::outils::colorer_lien(couleur_lien couleur) {
+    form_.couleur_lien_ = couleur;
+    ::InvalidateRect(form_.controle(id_controle::Ostrelle), nullptr, TRUE);
+}
+
+// No owner, the default verb; whatever comes of it is not reported.
+void TForm1::outils::ouvrir_adresse(std::string_view adresse) {
+    form_.Ouvreur(nullptr, nullptr, large(adresse).c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+void TForm1::outils::terminer() {
+    ::PostQuitMessage(0);
+}
+
+void TForm1::outils::montrer_erreur(std::string_view texte) {
+    form_.Presentateur(form_.fenetre_, large(texte).c_str(), form_.titre_application_.c_str(),
+                       MB_OK | MB_ICONERROR);
+}
 
 TForm1::TForm1(HINSTANCE instance, conversion::selection& choix)
     : outils_(std::make_unique<outils>(*this)),
