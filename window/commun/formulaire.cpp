@@ -62,23 +62,26 @@ void formulaire::sous_garde(const std::function<void()>& gestionnaire) {
     }
 }
 
-void formulaire::IGN_RandoClick(id_controle) {
-    choix_.IGN_choisi = 0;
+// The steps both pickers begin with: the side not chosen while its dialog runs, the
+// status line emptied, the dialog shown with its settings (its result unused).
+void formulaire::montrer(TFileDialog& dialogue, const reglages_dialogue& reglages,
+                         std::uint8_t& choisi) {
+    choisi = 0;
     outils_.ecrire_texte(id_controle::termine, "");
-    OpenDialog1.InitialDir = reglages_ouverture.dossier_initial;
-    OpenDialog1.Title = reglages_ouverture.titre;
-    OpenDialog1.Execute();
+    dialogue.InitialDir = reglages.dossier_initial;
+    dialogue.Title = reglages.titre;
+    dialogue.Execute();
+}
+
+void formulaire::IGN_RandoClick(id_controle) {
+    montrer(OpenDialog1, reglages_ouverture, choix_.IGN_choisi);
     choix_.fichier_IGN = OpenDialog1.FileName;
     outils_.ecrire_chemin(id_controle::choix_IGN, choix_.fichier_IGN);
     choix_.IGN_choisi = choix_.fichier_IGN.empty() ? 0 : 1;
 }
 
 void formulaire::PCX5Click(id_controle) {
-    choix_.PCX5_choisi = 0;
-    outils_.ecrire_texte(id_controle::termine, "");
-    SaveDialog1.InitialDir = reglages_enregistrement.dossier_initial;
-    SaveDialog1.Title = reglages_enregistrement.titre;
-    SaveDialog1.Execute();
+    montrer(SaveDialog1, reglages_enregistrement, choix_.PCX5_choisi);
     // Added in every case, also to an empty name or one that ends in .txt already.
     choix_.fichier_PCX5 = SaveDialog1.FileName;
     choix_.fichier_PCX5 += ".txt";

@@ -5,6 +5,7 @@
 
 #include "conversion/convertir.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -56,6 +57,8 @@ public:
     void sous_garde(const std::function<void()>& gestionnaire);
 
 private:
+    void montrer(TFileDialog& dialogue, const reglages_dialogue& reglages, std::uint8_t& choisi);
+
     conversion::selection& choix_;
     outils_fenetre& outils_;
 };
