@@ -36,7 +36,7 @@ namespace {
 constexpr std::size_t grande_page = std::size_t{2} << 20;
 // Below this a table stays on the heap: a short route then costs a few small pages
 // instead of a whole large page cleared for each table (10 MB for 10^3 points).
-constexpr std::size_t seuil_grandes_pages = std::size_t{256} << 10;
+constexpr std::size_t seuil_grandes_pages = std::size_t{128} << 10;
 // Address space taken when a table leaves the heap: untouched, it costs nothing, and
 // a block that never moves keeps its large pages.
 constexpr std::size_t reserve_initiale = std::size_t{256} << 20;
