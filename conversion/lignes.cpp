@@ -1,14 +1,11 @@
 #include "lignes.hpp"
 
 #include "erreur_es.hpp"
+#include "masques_octets.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace conversion {
 
@@ -21,38 +18,6 @@ constexpr char ctrl_z = '\x1a';
 const char* chercher(const char* debut, const char* fin, char octet) {
     const void* p = std::memchr(debut, octet, static_cast<std::size_t>(fin - debut));
     return p != nullptr ? static_cast<const char*>(p) : fin;
-}
-
-// For the 64 bytes from p, which has a byte after them: bit i of `lf` set where
-// p[i] is LF, of `irregulier` where it is a Ctrl-Z or a CR not before an LF.
-struct masques_bloc {
-    std::uint64_t lf = 0, irregulier = 0;
-};
-
-masques_bloc masquer(const char* p) noexcept {
-    masques_bloc m;
-#if defined(__SSE2__)
-    const __m128i lf16 = _mm_set1_epi8(lf), cr16 = _mm_set1_epi8(cr), z16 = _mm_set1_epi8(ctrl_z);
-    for (int i = 0; i < 64; i += 16) {
-        const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i suivants = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-        const __m128i cr_isole =
-            _mm_andnot_si128(_mm_cmpeq_epi8(suivants, lf16), _mm_cmpeq_epi8(octets, cr16));
-        const __m128i irregulier = _mm_or_si128(cr_isole, _mm_cmpeq_epi8(octets, z16));
-        m.lf |= std::uint64_t{static_cast<std::uint16_t>(
-                    _mm_movemask_epi8(_mm_cmpeq_epi8(octets, lf16)))}
-                << i;
-        m.irregulier |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(irregulier))}
-                        << i;
-    }
-#else
-    for (int i = 0; i < 64; ++i) {
-        m.lf |= std::uint64_t{p[i] == lf} << i;
-        const bool cr_isole = p[i] == cr && p[i + 1] != lf;
-        m.irregulier |= std::uint64_t{cr_isole || p[i] == ctrl_z} << i;
-    }
-#endif
-    return m;
 }
 
 } // namespace

@@ -42,8 +42,7 @@ public:
 
 private:
     // The LF that ends the line starting at d, when nothing but a CR just before it
-    // calls for care on the way; otherwise null. Bytes are looked at 64 at a time,
-    // as bit masks: a call per line cost a third of a conversion.
+    // calls for care on the way; otherwise null. Bytes are looked at 64 at a time.
     const char* fin_reguliere(const char* d) noexcept {
         auto rang = static_cast<std::size_t>(d - bloc_);
         if (d < bloc_ || rang >= 64) {
