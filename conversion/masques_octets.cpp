@@ -92,16 +92,11 @@ bool masquer_avx2([[maybe_unused]] const char* p, [[maybe_unused]] masques_bloc&
 }
 
 masques_bloc masquer(const char* p) noexcept {
-#if defined(RDN2PCX5_AVX2)
-    if (avx2_present) {
-        return avx2(p);
+    masques_bloc m;
+    if (masquer_avx2(p, m) || masquer_sse2(p, m)) {
+        return m;
     }
-#endif
-#if defined(__SSE2__)
-    return sse2(p);
-#else
     return masquer_portable(p);
-#endif
 }
 
 } // namespace conversion

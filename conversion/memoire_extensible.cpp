@@ -76,29 +76,26 @@ void memoire_extensible::agrandir(std::size_t au_moins) {
             capacite = au_moins;
             bloc = reserver_aligne(capacite);
         }
-        if (bloc != MAP_FAILED) {
-            ::madvise(bloc, capacite, MADV_HUGEPAGE);
-            if (bloc_ != nullptr) {
-                std::memcpy(bloc, bloc_, capacite_);
-            }
-            std::free(bloc_);
-            projete_ = true;
-        }
     } else {
         capacite = capacite_;
         while (capacite < au_moins) {
             capacite *= 2;
         }
         bloc = ::mremap(bloc_, capacite_, capacite, MREMAP_MAYMOVE);
-        if (bloc != MAP_FAILED) {
-            ::madvise(bloc, capacite, MADV_HUGEPAGE);
-        }
     }
     if (bloc == MAP_FAILED) {
         throw std::bad_alloc();
     }
+    if (!projete_) { // leaving the heap
+        if (bloc_ != nullptr) {
+            std::memcpy(bloc, bloc_, capacite_);
+        }
+        std::free(bloc_);
+        projete_ = true;
+    }
     bloc_ = static_cast<char*>(bloc);
     capacite_ = capacite;
+    ::madvise(bloc_, capacite_, MADV_HUGEPAGE);
 }
 
 memoire_extensible::~memoire_extensible() {

@@ -166,7 +166,6 @@ TForm1::TForm1(HINSTANCE instance, conversion::selection& choix)
                       taille_fenetre.hauteur, nullptr, nullptr, instance, this);
     creer_controles(instance);
     focus_garde_ = controle(ordre_tabulation().front());
-    mettre_a_jour_defilement();
 }
 
 TForm1::~TForm1() {
@@ -323,23 +322,6 @@ LRESULT TForm1::message(UINT m, WPARAM w, LPARAM l) {
     return ::DefWindowProcW(fenetre_, m, w, l);
 }
 
-// A label follows its text: as wide as the text, a text height high.
-void TForm1::ajuster_etiquette(id_controle c) {
-    HWND h = controle(c);
-    const int n = ::GetWindowTextLengthW(h);
-    std::wstring texte(static_cast<std::size_t>(n) + 1, L'\0');
-    ::GetWindowTextW(h, texte.data(), n + 1);
-    HDC dc = ::GetDC(h);
-    HGDIOBJ avant = ::SelectObject(dc, police_);
-    RECT r{0, 0, 0, 0};
-    ::DrawTextW(dc, texte.c_str(), n, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
-    ::SelectObject(dc, avant);
-    ::ReleaseDC(h, dc);
-    ::SetWindowPos(h, nullptr, 0, 0, r.right - r.left,
-                   a_l_echelle(controle_de(c).hauteur, hauteur_texte_),
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void TForm1::mettre_a_jour_defilement() {
     if (defilement_en_cours_ || controle(id_controle::Quitter) == nullptr) {
         return;
@@ -417,9 +399,21 @@ void TForm1::defiler(int barre, int demande) {
     ::SetScrollInfo(fenetre_, barre, &info, TRUE);
 }
 
+// A label follows its text: as wide as the text, a text height high.
 void TForm1::ecrire_etiquette(id_controle c, std::string_view texte) {
-    ::SetWindowTextW(controle(c), large(texte).c_str());
-    ajuster_etiquette(c);
+    HWND h = controle(c);
+    const std::wstring large_texte = large(texte);
+    ::SetWindowTextW(h, large_texte.c_str());
+    HDC dc = ::GetDC(h);
+    HGDIOBJ avant = ::SelectObject(dc, police_);
+    RECT r{0, 0, 0, 0};
+    ::DrawTextW(dc, large_texte.c_str(), static_cast<int>(large_texte.size()), &r,
+                DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
+    ::SelectObject(dc, avant);
+    ::ReleaseDC(h, dc);
+    ::SetWindowPos(h, nullptr, 0, 0, r.right - r.left,
+                   a_l_echelle(controle_de(c).hauteur, hauteur_texte_),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     mettre_a_jour_defilement();
 }
 

@@ -56,7 +56,6 @@ private:
     LRESULT message(UINT m, WPARAM w, LPARAM l);
 
     void creer_controles(HINSTANCE instance);
-    void ajuster_etiquette(id_controle c);
     void mettre_a_jour_defilement();
     void defiler(int barre, int demande);
     void ecrire_etiquette(id_controle c, std::string_view texte);
