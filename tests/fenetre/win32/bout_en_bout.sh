@@ -22,11 +22,18 @@ attendre() {
 }
 ouverte() { "$wine" "$lire" ouverte "$1" >/dev/null 2>&1; }
 fermee() { ! ouverte "$1"; }
-# Each group of keys goes to the window named, made active first.
+# Each group of keys goes to the window named, made active first. A search can
+# meet a window that goes away while it looks (BadWindow): it is tried again.
 touches() {
-    local nom=$1
+    local nom=$1 id=
     shift
-    xdotool windowactivate --sync "$(xdotool search --name "^$nom\$" | head -1)"
+    for _ in $(seq 50); do
+        id=$(xdotool search --name "^$nom\$" 2>/dev/null | head -1) && [ -n "$id" ] &&
+            xdotool windowactivate --sync "$id" 2>/dev/null && break
+        id=
+        sleep 0.1
+    done
+    [ -n "$id" ] || { echo "pas de fenêtre « $nom » à activer"; exit 1; }
     xdotool "$@"
 }
 
