@@ -1,7 +1,6 @@
 #include "lignes.hpp"
 
 #include "erreur_es.hpp"
-#include "masques_octets.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,20 +21,9 @@ const char* chercher(const char* debut, const char* fin, char octet) {
 
 } // namespace
 
-bool lecteur_lignes::charger_bloc(const char* p) noexcept {
-    // The byte after the block tells whether a CR in its last place stands before an LF.
-    if (fin_ - p <= 64) {
-        return false;
-    }
-    const masques_bloc m = masquer(p);
-    bloc_ = p;
-    fins_ = m.lf;
-    irreguliers_ = m.irregulier;
-    return true;
-}
-
 lecteur_lignes::lecteur_lignes(std::streambuf& source, std::size_t taille_tampon)
-    : source_(source), tampon_(new char[taille_tampon]), taille_tampon_(taille_tampon) {}
+    : source_(source), tampon_(new char[taille_tampon]), taille_tampon_(taille_tampon),
+      masques_(new masques_bloc[taille_tampon / 64 + 1]) {}
 
 bool lecteur_lignes::remplir() {
     const std::streamsize lus =
@@ -43,8 +31,9 @@ bool lecteur_lignes::remplir() {
     debut_ = tampon_.get();
     fin_ = debut_ + std::max<std::streamsize>(lus, 0);
     ctrl_z_ = chercher(debut_, fin_, ctrl_z);
-    bloc_ = fin_; // the masks spoke of the bytes that were here before
-    fins_ = irreguliers_ = 0;
+    // The byte after a block tells whether a CR in its last place stands before an LF.
+    nb_blocs_ = fin_ != debut_ ? static_cast<std::size_t>(fin_ - debut_ - 1) / 64 : 0;
+    masquer_blocs(debut_, nb_blocs_, masques_.get());
     return debut_ != fin_;
 }
 

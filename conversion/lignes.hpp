@@ -1,5 +1,7 @@
 #pragma once
 
+#include "masques_octets.hpp"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -41,30 +43,30 @@ public:
 
 private:
     // The LF that ends the line starting at d, when nothing but a CR just before it
-    // calls for care on the way; otherwise null. Bytes are looked at 64 at a time.
-    const char* fin_reguliere(const char* d) noexcept {
-        auto rang = static_cast<std::size_t>(d - bloc_);
-        if (d < bloc_ || rang >= 64) {
-            if (!charger_bloc(d)) {
-                return nullptr;
-            }
-            rang = 0;
+    // calls for care on the way; otherwise null. Bytes are looked at 64 at a time,
+    // through the masks of the buffer's blocks.
+    const char* fin_reguliere(const char* d) const noexcept {
+        const auto rang = static_cast<std::size_t>(d - tampon_.get());
+        std::size_t b = rang / 64;
+        if (b >= nb_blocs_) {
+            return nullptr;
         }
-        std::uint64_t restants = ~std::uint64_t{0} << rang;
+        std::uint64_t restants = ~std::uint64_t{0} << (rang % 64);
         for (;;) {
-            const std::uint64_t fins = fins_ & restants;
-            const std::uint64_t irreguliers = irreguliers_ & restants;
+            const std::uint64_t fins = masques_[b].lf & restants;
+            const std::uint64_t irreguliers = masques_[b].irregulier & restants;
             if (fins != 0) {
                 const std::uint64_t jusqu_a_lf = fins ^ (fins - 1);
-                return (irreguliers & jusqu_a_lf) != 0 ? nullptr : bloc_ + std::countr_zero(fins);
+                return (irreguliers & jusqu_a_lf) != 0
+                           ? nullptr
+                           : tampon_.get() + b * 64 + std::countr_zero(fins);
             }
-            if (irreguliers != 0 || !charger_bloc(bloc_ + 64)) {
+            if (irreguliers != 0 || ++b == nb_blocs_) {
                 return nullptr;
             }
             restants = ~std::uint64_t{0};
         }
     }
-    bool charger_bloc(const char* p) noexcept;
 
     bool remplir();
     bool fin_du_tampon();
@@ -79,10 +81,10 @@ private:
     const char* debut_ = nullptr;
     const char* fin_ = nullptr;
     const char* ctrl_z_ = nullptr; // The next Ctrl-Z in the buffer, or fin_.
-    // The 64 bytes from bloc_: where LFs stand, and Ctrl-Zs and CRs not before an LF.
-    const char* bloc_ = nullptr;
-    std::uint64_t fins_ = 0;
-    std::uint64_t irreguliers_ = 0;
+    // The buffer's blocks of 64 bytes that have a byte after them: where LFs stand,
+    // and Ctrl-Zs and CRs not before an LF.
+    std::unique_ptr<masques_bloc[]> masques_;
+    std::size_t nb_blocs_ = 0;
     std::string ligne_;
     bool texte_fini_ = false;
 };

@@ -18,7 +18,7 @@ constexpr char ctrl_z = '\x1a';
 
 #if defined(RDN2PCX5_AVX2)
 // Twice the width of SSE2: the masks then take half the time.
-__attribute__((target("avx2"))) masques_bloc avx2(const char* p) noexcept {
+__attribute__((target("avx2"), always_inline)) inline masques_bloc avx2(const char* p) noexcept {
     masques_bloc m;
     const __m256i lf32 = _mm256_set1_epi8(lf), cr32 = _mm256_set1_epi8(cr);
     const __m256i z32 = _mm256_set1_epi8(ctrl_z);
@@ -37,11 +37,18 @@ __attribute__((target("avx2"))) masques_bloc avx2(const char* p) noexcept {
     return m;
 }
 
+__attribute__((target("avx2"))) void avx2_blocs(const char* p, std::size_t n,
+                                                masques_bloc* m) noexcept {
+    for (std::size_t i = 0; i < n; ++i) {
+        m[i] = avx2(p + 64 * i);
+    }
+}
+
 const bool avx2_present = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #endif
 
 #if defined(__SSE2__)
-masques_bloc sse2(const char* p) noexcept {
+inline masques_bloc sse2(const char* p) noexcept {
     masques_bloc m;
     const __m128i lf16 = _mm_set1_epi8(lf), cr16 = _mm_set1_epi8(cr), z16 = _mm_set1_epi8(ctrl_z);
     for (int i = 0; i < 64; i += 16) {
@@ -62,41 +69,44 @@ masques_bloc sse2(const char* p) noexcept {
 
 } // namespace
 
-masques_bloc masquer_portable(const char* p) noexcept {
-    masques_bloc m;
-    for (int i = 0; i < 64; ++i) {
-        m.lf |= std::uint64_t{p[i] == lf} << i;
-        const bool cr_isole = p[i] == cr && p[i + 1] != lf;
-        m.irregulier |= std::uint64_t{cr_isole || p[i] == ctrl_z} << i;
+void masquer_blocs_portable(const char* p, std::size_t n, masques_bloc* m) noexcept {
+    for (std::size_t b = 0; b < n; ++b, p += 64) {
+        masques_bloc& mb = m[b] = {};
+        for (int i = 0; i < 64; ++i) {
+            mb.lf |= std::uint64_t{p[i] == lf} << i;
+            const bool cr_isole = p[i] == cr && p[i + 1] != lf;
+            mb.irregulier |= std::uint64_t{cr_isole || p[i] == ctrl_z} << i;
+        }
     }
-    return m;
 }
 
-bool masquer_sse2([[maybe_unused]] const char* p, [[maybe_unused]] masques_bloc& m) noexcept {
+bool masquer_blocs_sse2([[maybe_unused]] const char* p, [[maybe_unused]] std::size_t n,
+                        [[maybe_unused]] masques_bloc* m) noexcept {
 #if defined(__SSE2__)
-    m = sse2(p);
+    for (std::size_t i = 0; i < n; ++i) {
+        m[i] = sse2(p + 64 * i);
+    }
     return true;
 #else
     return false;
 #endif
 }
 
-bool masquer_avx2([[maybe_unused]] const char* p, [[maybe_unused]] masques_bloc& m) noexcept {
+bool masquer_blocs_avx2([[maybe_unused]] const char* p, [[maybe_unused]] std::size_t n,
+                        [[maybe_unused]] masques_bloc* m) noexcept {
 #if defined(RDN2PCX5_AVX2)
     if (avx2_present) {
-        m = avx2(p);
+        avx2_blocs(p, n, m);
         return true;
     }
 #endif
     return false;
 }
 
-masques_bloc masquer(const char* p) noexcept {
-    masques_bloc m;
-    if (masquer_avx2(p, m) || masquer_sse2(p, m)) {
-        return m;
+void masquer_blocs(const char* p, std::size_t n, masques_bloc* m) noexcept {
+    if (!masquer_blocs_avx2(p, n, m) && !masquer_blocs_sse2(p, n, m)) {
+        masquer_blocs_portable(p, n, m);
     }
-    return masquer_portable(p);
 }
 
 } // namespace conversion

@@ -27,17 +27,26 @@ std::uint64_t bits(std::initializer_list<int> rangs) {
     return m;
 }
 
-// Every way the processor offers gives what the byte-at-a-time reading gives.
+// Every way the processor offers gives what the byte-at-a-time reading gives, for
+// the blocks of b but its last byte.
 void comparer(const std::string& b) {
-    const masques_bloc attendu = conversion::masquer_portable(b.data());
-    masques_bloc m;
-    if (conversion::masquer_sse2(b.data(), m)) {
+    const std::size_t n = (b.size() - 1) / 64;
+    std::vector<masques_bloc> attendu(n), m(n);
+    conversion::masquer_blocs_portable(b.data(), n, attendu.data());
+    if (conversion::masquer_blocs_sse2(b.data(), n, m.data())) {
         EXPECT_EQ(m, attendu) << "SSE2";
     }
-    if (conversion::masquer_avx2(b.data(), m)) {
+    if (conversion::masquer_blocs_avx2(b.data(), n, m.data())) {
         EXPECT_EQ(m, attendu) << "AVX2";
     }
-    EXPECT_EQ(conversion::masquer(b.data()), attendu);
+    conversion::masquer_blocs(b.data(), n, m.data());
+    EXPECT_EQ(m, attendu);
+}
+
+masques_bloc masquer_portable(const std::string& b) {
+    masques_bloc m;
+    conversion::masquer_blocs_portable(b.data(), 1, &m);
+    return m;
 }
 
 TEST(MasquesOctets, CasAuxBords) {
@@ -63,7 +72,7 @@ TEST(MasquesOctets, CasAuxBords) {
     };
     for (const cas& c : table) {
         SCOPED_TRACE(c.nom);
-        const masques_bloc m = conversion::masquer_portable(c.octets.data());
+        const masques_bloc m = masquer_portable(c.octets);
         EXPECT_EQ(m.lf, c.lf);
         EXPECT_EQ(m.irregulier, c.irregulier);
         comparer(c.octets);
@@ -74,7 +83,8 @@ TEST(MasquesOctets, BlocsAuHasard) {
     std::mt19937 hasard(42);
     const char alphabet[] = {'\n', '\r', '\x1a', 'a', '\0', '\xff'};
     for (int essai = 0; essai < 20000; ++essai) {
-        std::string b(65, 'a');
+        // One to four blocks, so that a CR also meets the edge between two blocks.
+        std::string b(64 * (1 + hasard() % 4) + 1, 'a');
         for (char& c : b) {
             c = alphabet[hasard() % sizeof alphabet];
         }
