@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table_textes.hpp"
+#include "table_textes_courts.hpp"
 
 #include <cstddef>
 #include <string_view>
@@ -22,11 +23,11 @@ public:
 
     std::size_t nb_points() const noexcept { return positions_.taille(); }
     const table_textes& positions() const noexcept { return positions_; }
-    const table_textes& altitudes() const noexcept { return altitudes_; }
+    const table_textes_courts& altitudes() const noexcept { return altitudes_; }
 
 private:
     table_textes positions_;
-    table_textes altitudes_;
+    table_textes_courts altitudes_; // at most 8 characters each
 };
 
 } // namespace conversion
