@@ -18,16 +18,6 @@ void table_textes::ajouter(std::string_view texte) {
     fins()[taille_++] = nb_octets_;
 }
 
-void table_textes::remplacer_dernier(std::string_view texte) {
-    nb_octets_ = debut(taille_);
-    octets_.etendre(nb_octets_ + texte.size());
-    if (!texte.empty()) {
-        std::memcpy(octets_.donnees() + nb_octets_, texte.data(), texte.size());
-    }
-    nb_octets_ += texte.size();
-    fins()[taille_ - 1] = nb_octets_;
-}
-
 std::string_view table_textes::operator[](std::size_t emplacement) const noexcept {
     const std::size_t d = debut(emplacement);
     return {octets_.donnees() + d, fins()[emplacement - 1] - d};

@@ -14,8 +14,6 @@ public:
     explicit table_textes(std::size_t capacite);
 
     void ajouter(std::string_view texte);
-    // Only the last slot is ever rewritten, so its bytes can be replaced in place.
-    void remplacer_dernier(std::string_view texte);
 
     std::size_t taille() const noexcept { return taille_; }
     // Slot `emplacement`, from 1 to taille().
