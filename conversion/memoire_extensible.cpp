@@ -86,6 +86,9 @@ void memoire_extensible::agrandir(std::size_t au_moins) {
     if (bloc == MAP_FAILED) {
         throw std::bad_alloc();
     }
+    // Before anything touches it: a large page's worth of memory first touched
+    // without the hint keeps small pages (was 2 MB of each table, 11 ms at 10^5 points).
+    ::madvise(bloc, capacite, MADV_HUGEPAGE);
     if (!projete_) { // leaving the heap
         if (bloc_ != nullptr) {
             std::memcpy(bloc, bloc_, capacite_);
@@ -95,7 +98,6 @@ void memoire_extensible::agrandir(std::size_t au_moins) {
     }
     bloc_ = static_cast<char*>(bloc);
     capacite_ = capacite;
-    ::madvise(bloc_, capacite_, MADV_HUGEPAGE);
 }
 
 memoire_extensible::~memoire_extensible() {
