@@ -55,8 +55,9 @@ void lecteur_lignes::ajouter_sans_cr(const char* debut, const char* fin) {
     ligne_.append(debut, fin);
 }
 
-// A line across the buffer's edge, or one holding a lone CR or a Ctrl-Z.
-std::string_view lecteur_lignes::lire_ligne_morcelee() {
+// Byte by byte where it matters: lines across the buffer's edge, lines holding a
+// lone CR or a Ctrl-Z, and the text's end.
+std::string_view lecteur_lignes::lire_ligne() {
     ligne_.clear();
     bool debut_de_ligne = true;
     for (;;) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +73,46 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"ab"}},
                     cas_coupure{"octets_ordinaires", "\0\x80\xff\t\x7f\n"s, {"\0\x80\xff\t\x7f"s}}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+std::vector<std::string> couper_d_un_trait(const std::string& octets, std::size_t taille_tampon) {
+    std::stringbuf source(octets);
+    lecteur_lignes lecteur(source, taille_tampon);
+    std::vector<std::string> lignes;
+    lecteur.pour_chaque_ligne([&](std::string_view ligne) { lignes.emplace_back(ligne); });
+    return lignes;
+}
+
+TEST_P(Coupure, DonneLesLignesDUnTrait) {
+    const cas_coupure& c = GetParam();
+    for (std::size_t taille : {1u, 2u, 3u, 5u, 65536u}) {
+        EXPECT_EQ(couper_d_un_trait(c.octets, taille), c.lignes) << "tampon de " << taille;
+    }
+}
+
+// Long texts thick with line ends, lone CRs and Ctrl-Zs, placed so that they meet
+// the edges of 64-byte blocks and of buffers: the lines taken straight from the
+// blocks' masks are those of the byte-by-byte reading (a buffer of one byte has no
+// block).
+TEST(Lignes, LesLignesDesBlocsSontCellesDeLaLectureOctetParOctet) {
+    std::mt19937 hasard(7);
+    const char alphabet[] = {'\n', '\n', '\r', '\r', '\x1a', 'a', 'P', '\0'};
+    for (int essai = 0; essai < 3000; ++essai) {
+        std::string octets(hasard() % 700, 'x');
+        const unsigned densite = 1 + hasard() % 60; // one special byte in so many
+        for (char& c : octets) {
+            if (hasard() % densite == 0) {
+                c = alphabet[hasard() % sizeof alphabet];
+            }
+        }
+        const std::vector<std::string> attendu = couper(octets, 1);
+        for (std::size_t taille : {64u, 65u, 100u, 128u, 129u, 4096u}) {
+            ASSERT_EQ(couper_d_un_trait(octets, taille), attendu)
+                << "essai " << essai << ", tampon de " << taille;
+            ASSERT_EQ(couper(octets, taille), attendu)
+                << "essai " << essai << ", tampon de " << taille;
+        }
+    }
+}
 
 TEST(Lignes, UneLigneTresLongueEstLueEntiere) {
     const std::string longue(3'000'000, 'x');
