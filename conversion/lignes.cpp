@@ -30,20 +30,15 @@ bool lecteur_lignes::remplir() {
         source_.sgetn(tampon_.get(), static_cast<std::streamsize>(taille_tampon_));
     debut_ = tampon_.get();
     fin_ = debut_ + std::max<std::streamsize>(lus, 0);
-    ctrl_z_ = chercher(debut_, fin_, ctrl_z);
     // The byte after a block tells whether a CR in its last place stands before an LF.
     nb_blocs_ = fin_ != debut_ ? static_cast<std::size_t>(fin_ - debut_ - 1) / 64 : 0;
     masquer_blocs(debut_, nb_blocs_, masques_.get());
     return debut_ != fin_;
 }
 
-// Moves past the byte at p, which ends a piece of line.
-const char* lecteur_lignes::apres(const char* p) {
-    debut_ = p + 1;
-    if (p == ctrl_z_) {
-        ctrl_z_ = chercher(debut_, fin_, ctrl_z);
-    }
-    return p;
+// The first LF or Ctrl-Z from debut in the buffer, or its end.
+const char* lecteur_lignes::coupure(const char* debut) const noexcept {
+    return chercher(debut, chercher(debut, fin_, lf), ctrl_z);
 }
 
 // Every CR left in a line's text is dropped: before LF it belongs to the line end,
@@ -72,13 +67,13 @@ std::string_view lecteur_lignes::lire_ligne() {
         debut_de_ligne = false;
 
         const char* debut = debut_;
-        const char* coupure = std::min(chercher(debut, fin_, lf), ctrl_z_);
+        const char* coupure = this->coupure(debut);
         if (coupure == fin_) {
             ajouter_sans_cr(debut, fin_);
             debut_ = fin_;
             continue;
         }
-        apres(coupure);
+        debut_ = coupure + 1;
         if (*coupure == ctrl_z) {
             ajouter_sans_cr(debut, coupure);
             passer_reste_ligne();
@@ -102,12 +97,13 @@ void lecteur_lignes::passer_reste_ligne() {
             texte_fini_ = true;
             return;
         }
-        const char* coupure = std::min(chercher(debut_, fin_, lf), ctrl_z_);
+        const char* coupure = this->coupure(debut_);
         if (coupure == fin_) {
             debut_ = fin_;
             continue;
         }
-        if (*apres(coupure) == ctrl_z) {
+        debut_ = coupure + 1;
+        if (*coupure == ctrl_z) {
             texte_fini_ = true;
         }
         return;

@@ -82,7 +82,7 @@ private:
     bool remplir();
     bool fin_du_tampon();
     void passer_reste_ligne();
-    const char* apres(const char* p);
+    const char* coupure(const char* debut) const noexcept;
     void ajouter_sans_cr(const char* debut, const char* fin);
 
     std::streambuf& source_;
@@ -90,7 +90,6 @@ private:
     std::size_t taille_tampon_;
     const char* debut_ = nullptr;
     const char* fin_ = nullptr;
-    const char* ctrl_z_ = nullptr; // The next Ctrl-Z in the buffer, or fin_.
     // The buffer's blocks of 64 bytes that have a byte after them: where LFs stand,
     // and Ctrl-Zs and CRs not before an LF.
     std::unique_ptr<masques_bloc[]> masques_;
