@@ -87,7 +87,7 @@ void memoire_extensible::agrandir(std::size_t au_moins) {
         throw std::bad_alloc();
     }
     // Before anything touches it: a large page's worth of memory first touched
-    // without the hint keeps small pages (was 2 MB of each table, 11 ms at 10^5 points).
+    // without the hint keeps small pages (was 2 MB of each table, 14 ms of 28 at 10^5 points).
     ::madvise(bloc, capacite, MADV_HUGEPAGE);
     if (!projete_) { // leaving the heap
         if (bloc_ != nullptr) {

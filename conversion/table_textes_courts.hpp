@@ -10,7 +10,7 @@ namespace conversion {
 // Texts of at most longueur_max characters, numbered from 1, each in a slot of
 // fixed size: no index to keep, and the last one is rewritten in place. An
 // altitude text then takes 9 bytes instead of 16 with its index, and fresh memory
-// is what a long route pays for most (a third of a 10^6-point run).
+// is what a long route pays for most (clearing it is a fifth of a 10^6-point run).
 class table_textes_courts {
 public:
     static constexpr std::size_t longueur_max = 8;
