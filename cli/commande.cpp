@@ -1,8 +1,13 @@
 #include "commande.hpp"
 
+#include "noms_systeme.hpp"
+
 #include "conversion/convertir.hpp"
 #include "conversion/erreur_es.hpp"
+#include "conversion/lire_rdn.hpp"
+#include "conversion/verification.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -22,7 +27,8 @@ using conversion::erreur_es;
 constexpr std::string_view nom = "rdn2pcx5-cli";
 
 constexpr std::string_view usage = "usage : rdn2pcx5-cli FICHIER_RDN FICHIER_TXT\n"
-                                   "        rdn2pcx5-cli -d DOSSIER FICHIER_RDN...\n";
+                                   "        rdn2pcx5-cli -d DOSSIER FICHIER_RDN...\n"
+                                   "        rdn2pcx5-cli --verifier FICHIER_RDN...\n";
 
 constexpr std::string_view aide =
     "Convertit la trace d'un fichier IGN Rando (.rdn) en fichier de trace PCX5 (.txt).\n"
@@ -30,21 +36,47 @@ constexpr std::string_view aide =
     "  FICHIER_RDN FICHIER_TXT   convertit FICHIER_RDN dans FICHIER_TXT, tel quel\n"
     "                            (« - » : entrée standard, sortie standard)\n"
     "  -d DOSSIER FICHIER_RDN... convertit chaque fichier dans DOSSIER/NOM.txt\n"
+    "  --verifier FICHIER_RDN... vérifie que le fichier PCX5 garderait chaque point\n"
+    "                            exact, sans rien écrire (« - » : entrée standard)\n"
     "  -h, --help                affiche cette aide\n"
     "  --version                 affiche la version\n"
     "\n"
-    "Codes de sortie : 0 conversion terminée, 1 échec d'un fichier, 2 usage incorrect.\n";
+    "Le fichier PCX5 prend les coordonnées dans des colonnes fixes de chaque ligne\n"
+    "POSITION : une latitude sous 10 degrés ou au sud, une longitude de deux chiffres,\n"
+    "une septième décimale n'y tiennent pas, et une étiquette POSITION décalée fait\n"
+    "ignorer son point. Une conversion le signale par une ligne « attention : » sur la\n"
+    "sortie d'erreur ; --verifier donne chaque point en cause.\n"
+    "\n"
+    "Codes de sortie : 0 conversion terminée ou points tous exacts, 1 échec d'un\n"
+    "fichier, 2 usage incorrect, 3 (--verifier) un point inexact ou ignoré.\n";
 
-class etat_flux final : public conversion::ligne_etat {
+// Holds the run's status until the run has ended well: a script reading the
+// output is never told that a failed run succeeded.
+class etat_retenu final : public conversion::ligne_etat {
 public:
-    explicit etat_flux(std::ostream& flux, std::string prefixe = {})
-        : flux_(flux), prefixe_(std::move(prefixe)) {}
-    void afficher(std::string_view texte) override { flux_ << prefixe_ << texte << '\n'; }
+    void afficher(std::string_view texte) override { texte_ = texte; }
+    const std::string& texte() const noexcept { return texte_; }
 
 private:
-    std::ostream& flux_;
-    std::string prefixe_;
+    std::string texte_;
 };
+
+// "1 point", "2 points", "0 ignoré": French counts take the singular below 2.
+std::string nombre_de(std::size_t n, std::string_view singulier) {
+    return std::to_string(n) + ' ' + std::string(singulier) + (n >= 2 ? "s" : "");
+}
+
+std::string problemes(const conversion::bilan_verification& b) {
+    return nombre_de(b.nb_inexacts, "inexact") + ", " + nombre_de(b.nb_ignores, "ignoré");
+}
+
+void avertir(const conversion::bilan_verification& b, const std::string& route,
+             std::ostream& erreurs) {
+    if (!b.exact()) {
+        erreurs << "attention : " << problemes(b) << " sur " << nombre_de(b.nb_points, "point")
+                << " (" << nom << " --verifier " << route << ")\n";
+    }
+}
 
 int erreur_usage(std::ostream& erreurs, std::string_view message = {}) {
     if (!message.empty()) {
@@ -92,8 +124,11 @@ int convertir_un(const std::string& route, const std::string& sortie, std::ostre
         auto fichier = sur_la_sortie ? conversion::fichier_ecriture::sortie_standard(entree)
                                      : conversion::fichier_ecriture(chemin(sortie), entree);
         flux_sortie.flush();
-        etat_flux etat(sur_la_sortie ? erreurs : flux_sortie);
-        conversion::transcrire(entree, fichier, etat);
+        etat_retenu etat;
+        conversion::verification v;
+        conversion::transcrire(entree, fichier, etat, &v);
+        (sur_la_sortie ? erreurs : flux_sortie) << etat.texte() << '\n';
+        avertir(v.bilan(), route, erreurs);
         return 0;
     } catch (const erreur_es& e) {
         erreurs << conversion::texte_affiche(e.what()) << '\n';
@@ -103,36 +138,64 @@ int convertir_un(const std::string& route, const std::string& sortie, std::ostre
 
 int convertir_dans_dossier(const fs::path& dossier, const std::vector<std::string>& routes,
                            std::ostream& sortie, std::ostream& erreurs) {
-    std::map<fs::path, std::string> sorties;
+    // Outputs keyed as the system compares names, so that "Tour" and "tour" are
+    // one output where case does not count.
+    std::map<fs::path, std::string> par_cle;
+    std::vector<std::pair<fs::path, std::string>> sorties;
     for (const std::string& route : routes) {
         if (route == "-") {
             return erreur_usage(erreurs, "« - » ne se lit pas avec -d");
         }
         const fs::path cible = sortie_dans(dossier, route);
-        const auto [place, nouveau] = sorties.emplace(cible, route);
+        const auto [place, nouveau] = par_cle.emplace(cle_nom(cible), route);
         if (!nouveau) {
             return erreur_usage(erreurs, cite(place->second) + " et " + cite(route) +
                                              " donneraient le même fichier " + cite(texte(cible)));
         }
+        sorties.emplace_back(cible, route);
     }
-    // An earlier output must not overwrite a route still to be read.
-    for (const auto& [cible, route] : sorties) {
+    for (std::size_t i = 0; i < sorties.size(); ++i) {
+        const auto& [cible, route] = sorties[i];
+        std::error_code ignore;
+        // An earlier output must not overwrite a route still to be read.
         for (const std::string& autre : routes) {
-            std::error_code ignore;
             if (fs::equivalent(cible, chemin(autre), ignore)) {
                 return erreur_usage(erreurs, cite(texte(cible)) +
                                                  " remplacerait le fichier à lire " + cite(autre));
             }
         }
+        // Two names of one existing file (a link).
+        for (std::size_t j = 0; j < i; ++j) {
+            if (fs::equivalent(cible, sorties[j].first, ignore)) {
+                return erreur_usage(erreurs, cite(sorties[j].second) + " et " + cite(route) +
+                                                 " donneraient le même fichier " +
+                                                 cite(texte(cible)));
+            }
+        }
     }
 
     int code = 0;
-    for (const std::string& route : routes) {
-        const fs::path cible = sortie_dans(dossier, route);
+    std::vector<std::pair<fs::path, std::string>> ecrites;
+    for (const auto& [cible, route] : sorties) {
+        // A volume that ignores case shows only now that two names are one file.
+        const auto deja = std::find_if(ecrites.begin(), ecrites.end(), [&](const auto& e) {
+            std::error_code ignore;
+            return fs::equivalent(cible, e.first, ignore);
+        });
+        if (deja != ecrites.end()) {
+            erreurs << route << " : " << cite(texte(cible)) << " est déjà la sortie de "
+                    << cite(deja->second) << ", non remplacée\n";
+            code = 1;
+            continue;
+        }
         try {
             conversion::selection choix{chemin(route), cible, 1, 1};
-            etat_flux etat(sortie, route + " -> " + texte(cible) + " : ");
-            conversion::convertir(choix, etat);
+            etat_retenu etat;
+            conversion::verification v;
+            conversion::convertir(choix, etat, &v);
+            ecrites.emplace_back(cible, route);
+            sortie << route << " -> " << texte(cible) << " : " << etat.texte() << '\n';
+            avertir(v.bilan(), route, erreurs);
         } catch (const erreur_es& e) {
             erreurs << route << " : " << conversion::texte_affiche(e.what()) << '\n';
             code = 1;
@@ -141,11 +204,36 @@ int convertir_dans_dossier(const fs::path& dossier, const std::vector<std::strin
     return code;
 }
 
+// Reads each route, writes nothing: 0 all exact, 3 a point in question, 1 a file unread.
+int verifier(const std::vector<std::string>& routes, std::ostream& sortie, std::ostream& erreurs) {
+    bool echec = false, inexact = false;
+    for (const std::string& route : routes) {
+        try {
+            auto entree = route == "-" ? conversion::fichier_lecture::entree_standard()
+                                       : conversion::fichier_lecture(chemin(route));
+            conversion::verification v(true);
+            conversion::verifier_rdn(entree.flux(), v);
+            entree.fermer();
+            const conversion::bilan_verification& b = v.bilan();
+            sortie << route << " : " << nombre_de(b.nb_points, "point") << ", "
+                   << (b.exact() ? (b.nb_points == 1 ? "exact" : "tous exacts") : problemes(b))
+                   << '\n'
+                   << v.details();
+            inexact = inexact || !b.exact();
+        } catch (const erreur_es& e) {
+            erreurs << route << " : " << conversion::texte_affiche(e.what()) << '\n';
+            echec = true;
+        }
+    }
+    return echec ? 1 : inexact ? 3 : 0;
+}
+
 } // namespace
 
 int executer(const std::vector<std::string>& arguments, std::ostream& sortie,
              std::ostream& erreurs) {
     std::optional<fs::path> dossier;
+    bool verification = false;
     std::vector<std::string> fichiers;
     bool options_finies = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -160,6 +248,10 @@ int executer(const std::vector<std::string>& arguments, std::ostream& sortie,
         } else if (a == "--version") {
             sortie << nom << ' ' << RDN2PCX5_VERSION << '\n';
             return 0;
+        } else if (a == "--verifier" && !verification) {
+            verification = true;
+        } else if (a == "--verifier") {
+            return erreur_usage(erreurs, "--verifier est donné deux fois");
         } else if (a == "-d" && !dossier && i + 1 < arguments.size()) {
             dossier = chemin(arguments[++i]);
         } else if (a == "-d") {
@@ -168,6 +260,15 @@ int executer(const std::vector<std::string>& arguments, std::ostream& sortie,
         } else {
             return erreur_usage(erreurs, "option inconnue : " + a);
         }
+    }
+    if (verification) {
+        if (dossier) {
+            return erreur_usage(erreurs, "--verifier ne va pas avec -d");
+        }
+        if (fichiers.empty()) {
+            return erreur_usage(erreurs, "aucun fichier à vérifier");
+        }
+        return verifier(fichiers, sortie, erreurs);
     }
     if (dossier) {
         if (fichiers.empty()) {

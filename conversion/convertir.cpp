@@ -5,16 +5,21 @@
 
 namespace conversion {
 
-void transcrire(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat) {
+void transcrire(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat,
+                verification* v) {
     trace t;
-    lire_rdn(route.flux(), t);
+    if (v != nullptr) {
+        lire_rdn(route.flux(), t, *v);
+    } else {
+        lire_rdn(route.flux(), t);
+    }
     ecrire_pcx5(sortie.flux(), t);
     etat.afficher(texte_termine);
     route.fermer();
     sortie.fermer();
 }
 
-void convertir(const selection& choix, ligne_etat& etat) {
+void convertir(const selection& choix, ligne_etat& etat, verification* v) {
     if (choix.IGN_choisi != 1 || choix.PCX5_choisi != 1) {
         etat.afficher(texte_probleme);
         return;
@@ -22,7 +27,7 @@ void convertir(const selection& choix, ligne_etat& etat) {
     // The route file first: when it cannot be opened, the output is left alone.
     fichier_lecture route(choix.fichier_IGN);
     fichier_ecriture sortie(choix.fichier_PCX5, route);
-    transcrire(route, sortie, etat);
+    transcrire(route, sortie, etat, v);
 }
 
 } // namespace conversion

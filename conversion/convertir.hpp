@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fichier_texte.hpp"
+#include "verification.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -28,10 +29,12 @@ inline constexpr std::string_view texte_probleme =
 inline constexpr std::string_view texte_termine = "Conversion terminée";
 
 // The run on files already open: read the whole track, write it, report, close
-// the route file, then the output. An I/O failure leaves as erreur_es.
-void transcrire(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat);
+// the route file, then the output. An I/O failure leaves as erreur_es. With `v`,
+// the route is checked on the same reading.
+void transcrire(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat,
+                verification* v = nullptr);
 
 // One whole conversion run from the selection.
-void convertir(const selection& choix, ligne_etat& etat);
+void convertir(const selection& choix, ligne_etat& etat, verification* v = nullptr);
 
 } // namespace conversion

@@ -56,9 +56,16 @@ struct stat decrire(int fd) {
     return infos;
 }
 
+// Only a lock held by another program is a conflict; a file system that has no
+// locks to give (NFS without its lock daemon, some FUSE mounts) is used without one.
+bool sans_verrou_possible(int code) {
+    return code == ENOLCK || code == EOPNOTSUPP || code == ENOSYS;
+}
+
 void verrouiller(int fd, const struct stat& infos, int genre) {
     // Locks keep two runs apart; devices and pipes are nobody's to lock.
-    if (S_ISREG(infos.st_mode) && ::flock(fd, genre | LOCK_NB) != 0) {
+    if (S_ISREG(infos.st_mode) && ::flock(fd, genre | LOCK_NB) != 0 &&
+        !sans_verrou_possible(errno)) {
         echouer(errno);
     }
 }
@@ -119,10 +126,12 @@ std::unique_ptr<fichier_ecriture::etat> ecriture(int f, bool emprunte) {
 }
 
 // The route file reached by another path (itself, a hard or a symbolic link) is
-// refused as a file held by another opener, before anything empties it.
+// refused as a file held by another opener, before anything empties it. Devices
+// and pipes (a terminal, /dev/null) may well be both the input and the output.
 void refuser_route(const struct stat& sortie, const fichier_lecture::etat& route) {
     const struct stat infos = decrire(fd(route.fichier));
-    if (sortie.st_dev == infos.st_dev && sortie.st_ino == infos.st_ino) {
+    if (S_ISREG(sortie.st_mode) && S_ISREG(infos.st_mode) && sortie.st_dev == infos.st_dev &&
+        sortie.st_ino == infos.st_ino) {
         echouer(EBUSY);
     }
 }

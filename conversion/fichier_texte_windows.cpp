@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <cstring>
+#include <optional>
+
 namespace conversion {
 
 namespace {
@@ -58,9 +61,49 @@ int ecrire(HANDLE h, const char* p, std::size_t n) noexcept {
     return 0;
 }
 
-// A disk file's identity; none for consoles and pipes.
-bool identite(HANDLE h, BY_HANDLE_FILE_INFORMATION& infos) {
-    return ::GetFileType(h) == FILE_TYPE_DISK && ::GetFileInformationByHandle(h, &infos);
+// What tells a disk file from any other: the volume and the file's number on it.
+// A volume of 0 is one the system could not name.
+struct identite {
+    ULONGLONG volume = 0;
+    FILE_ID_128 numero{};
+};
+
+std::optional<identite> par_index(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION infos{};
+    if (!::GetFileInformationByHandle(h, &infos)) {
+        return std::nullopt;
+    }
+    identite i;
+    i.volume = infos.dwVolumeSerialNumber;
+    const ULONGLONG index = (ULONGLONG{infos.nFileIndexHigh} << 32) | infos.nFileIndexLow;
+    std::memcpy(i.numero.Identifier, &index, sizeof index);
+    return i;
+}
+
+// A handle that a POSIX shell passed in (under Wine, its ">>") answers only this.
+std::optional<identite> par_numero(HANDLE h) {
+    FILE_ID_INFO id{};
+    if (!::GetFileInformationByHandleEx(h, FileIdInfo, &id, sizeof id)) {
+        return std::nullopt;
+    }
+    return identite{id.VolumeSerialNumber, id.FileId};
+}
+
+// Is the output the route file? Both are asked the same way, the first way both
+// answer. A volume left unnamed on one side is taken as the other's: refusing an
+// output costs less than writing over the route.
+bool meme_fichier(HANDLE sortie, HANDLE route) {
+    if (::GetFileType(sortie) != FILE_TYPE_DISK || ::GetFileType(route) != FILE_TYPE_DISK) {
+        return false; // consoles and pipes are nobody's file
+    }
+    for (const auto identifier : {par_index, par_numero}) {
+        const std::optional<identite> s = identifier(sortie), r = identifier(route);
+        if (s && r) {
+            return std::memcmp(&s->numero, &r->numero, sizeof s->numero) == 0 &&
+                   (s->volume == r->volume || s->volume == 0 || r->volume == 0);
+        }
+    }
+    return false;
 }
 
 HANDLE poignee(const fichier_systeme& f) {
@@ -102,10 +145,7 @@ fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin, const fi
 fichier_ecriture fichier_ecriture::sortie_standard(const fichier_lecture& route) {
     auto e = ecriture(standard(STD_OUTPUT_HANDLE), true);
     // Redirected into the route file itself, the output would be written over it.
-    BY_HANDLE_FILE_INFORMATION a{}, b{};
-    if (identite(poignee(e->fichier), a) && identite(poignee(route.etat_->fichier), b) &&
-        a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-        a.nFileIndexLow == b.nFileIndexLow) {
+    if (meme_fichier(poignee(e->fichier), poignee(route.etat_->fichier))) {
         echouer(ERROR_SHARING_VIOLATION);
     }
     return fichier_ecriture(std::move(e));

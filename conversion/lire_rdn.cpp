@@ -5,16 +5,50 @@
 
 namespace conversion {
 
-void lire_rdn(std::streambuf& route, trace& t) {
+namespace {
+
+struct sans_verification {
+    void position(std::string_view) const noexcept {}
+    void autre(std::string_view) const noexcept {}
+};
+
+// A check alone keeps no track.
+struct sans_trace {
+    void ajouter_position(std::string_view) const noexcept {}
+    void fixer_altitude(std::string_view) const noexcept {}
+};
+
+template <class Trace, class Verification>
+void lire(std::streambuf& route, Trace& t, Verification& v) {
     lecteur_lignes lecteur(route);
-    lecteur.pour_chaque_ligne([&t](std::string_view ligne) {
+    lecteur.pour_chaque_ligne([&t, &v](std::string_view ligne) {
         const std::string_view etiquette = caracteres(ligne, 4, 11);
         if (etiquette == "POSITION") {
             t.ajouter_position(ligne);
-        } else if (etiquette == "ALTITUDE") {
+            v.position(ligne);
+            return;
+        }
+        if (etiquette == "ALTITUDE") {
             t.fixer_altitude(caracteres(ligne, 13, 20));
         }
+        v.autre(ligne);
     });
+}
+
+} // namespace
+
+void lire_rdn(std::streambuf& route, trace& t) {
+    sans_verification v;
+    lire(route, t, v);
+}
+
+void lire_rdn(std::streambuf& route, trace& t, verification& v) {
+    lire(route, t, v);
+}
+
+void verifier_rdn(std::streambuf& route, verification& v) {
+    sans_trace t;
+    lire(route, t, v);
 }
 
 } // namespace conversion

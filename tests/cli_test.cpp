@@ -2,27 +2,42 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
 using outils::lancer;
 using outils::lire_octets;
+using outils::utf8;
 
 const fs::path donnees = RDN2PCX5_DONNEES;
 const std::string cli = RDN2PCX5_CLI;
 const std::string usage = "usage : rdn2pcx5-cli FICHIER_RDN FICHIER_TXT\n"
-                          "        rdn2pcx5-cli -d DOSSIER FICHIER_RDN...\n";
+                          "        rdn2pcx5-cli -d DOSSIER FICHIER_RDN...\n"
+                          "        rdn2pcx5-cli --verifier FICHIER_RDN...\n";
+
+#ifdef _WIN32
+const fs::path peripherique_nul = "NUL";
+const std::string route_en_sortie = "Erreur E/S 32.\n";
+#else
+const fs::path peripherique_nul = "/dev/null";
+const std::string route_en_sortie = "Erreur E/S 16.\n";
+#endif
 
 class Cli : public testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directory(dossier / "dossier à moi");
+        fs::create_directory(dossier / u8"dossier à moi");
         fs::copy_file(donnees / "boucle.rdn", route);
     }
+    // Whatever a test did, the route file keeps its bytes.
     void TearDown() override { EXPECT_EQ(lire_octets(route), lire_octets(donnees / "boucle.rdn")); }
 
     outils::dossier_temporaire dossier;
-    const fs::path route = dossier / "dossier à moi" / "Randonnée été.rdn";
+    const fs::path route = dossier / u8"dossier à moi" / u8"Randonnée été.rdn";
     const std::string attendu = lire_octets(donnees / "boucle.txt");
 };
 
@@ -34,7 +49,9 @@ TEST_F(Cli, ErreursDUsage) {
                                                       {"-d"},
                                                       {"-d", "dossier"},
                                                       {"-d", "x", "-d", "y", "a.rdn"},
-                                                      {"-d", "x", "-"}}) {
+                                                      {"-d", "x", "-"},
+                                                      {"--verifier"},
+                                                      {"--verifier", "-d", "x", "a.rdn"}}) {
         std::vector<std::string> ligne{cli};
         ligne.insert(ligne.end(), arguments.begin(), arguments.end());
         const auto r = lancer(ligne);
@@ -48,6 +65,7 @@ TEST_F(Cli, AideEtVersion) {
     const auto aide = lancer({cli, "--help"});
     EXPECT_EQ(aide.code, 0);
     EXPECT_TRUE(aide.sortie.starts_with(usage));
+    EXPECT_NE(aide.sortie.find("--verifier"), std::string::npos);
     EXPECT_EQ(aide.erreurs, "");
     const auto version = lancer({cli, "--version"});
     EXPECT_EQ(version.code, 0);
@@ -55,25 +73,31 @@ TEST_F(Cli, AideEtVersion) {
 }
 
 TEST_F(Cli, ConvertitDeuxChemins) {
-    const fs::path sortie = dossier / "dossier à moi" / "sortie sans extension";
-    const auto r = lancer({cli, route.string(), sortie.string()});
+    const fs::path sortie = dossier / u8"dossier à moi" / "sortie sans extension";
+    const auto r = lancer({cli, utf8(route), utf8(sortie)});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.sortie, "Conversion terminée\n");
     EXPECT_EQ(r.erreurs, "");
     EXPECT_EQ(lire_octets(sortie), attendu);
 }
 
+// A failed run never says "Conversion terminée": its status waits for the end.
 TEST_F(Cli, EchecsDeFichier) {
     struct cas {
         fs::path route, sortie;
         std::string message;
     };
-    for (const cas& c :
-         {cas{dossier / "absente.rdn", dossier / "s.txt", "Fichier introuvable.\n"},
-          cas{route, dossier / "absent" / "s.txt", "Nom de fichier incorrect.\n"},
-          cas{route, route, "Erreur E/S 16.\n"}, cas{route, "/dev/full", "Erreur E/S 28.\n"}}) {
-        const auto r = lancer({cli, c.route.string(), c.sortie.string()});
+    for (const cas& c : {
+             cas{dossier / "absente.rdn", dossier / "s.txt", "Fichier introuvable.\n"},
+             cas{route, dossier / "absent" / "s.txt", "Nom de fichier incorrect.\n"},
+             cas{route, route, route_en_sortie},
+#ifndef _WIN32
+             cas{route, "/dev/full", "Erreur E/S 28.\n"},
+#endif
+         }) {
+        const auto r = lancer({cli, utf8(c.route), utf8(c.sortie)});
         EXPECT_EQ(r.code, 1) << c.message;
+        EXPECT_EQ(r.sortie, "") << c.message;
         EXPECT_EQ(r.erreurs, c.message);
     }
     EXPECT_FALSE(fs::exists(dossier / "s.txt"));
@@ -89,41 +113,264 @@ TEST_F(Cli, FluxStandards) {
         EXPECT_EQ(r.erreurs, "Conversion terminée\n");
     }
     {
-        const auto r = lancer({cli, "-", sortie.string()}, route);
+        const auto r = lancer({cli, "-", utf8(sortie)}, route);
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.sortie, "Conversion terminée\n");
         EXPECT_EQ(lire_octets(sortie), attendu);
     }
 }
 
-TEST_F(Cli, Dossier) {
-    const fs::path cible = dossier / "sorties é";
-    fs::create_directory(cible);
-    const auto r = lancer({cli, "-d", cible.string(), route.string(),
-                           (dossier / "absente.rdn").string(), (donnees / "vide.rdn").string()});
+// The same-file rule is about files on disk: a device may be input and output at once.
+TEST_F(Cli, PeripheriquesEnEntreeEtEnSortie) {
+    const std::string vide = lire_octets(donnees / "vide.txt");
+    auto r = lancer({cli, utf8(peripherique_nul), utf8(peripherique_nul)});
+    EXPECT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie, "Conversion terminée\n");
+
+    r = lancer({cli, "-", "-"}, {peripherique_nul, peripherique_nul, false, {}});
+    EXPECT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.erreurs, "Conversion terminée\n");
+
+    r = lancer({cli, "-", "-"}, peripherique_nul);
+    EXPECT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie, vide);
+}
+
+// A shell's ">> route" hands the route itself over as the standard output.
+TEST_F(Cli, SortieStandardSurLaRoute) {
+    const auto r = lancer({cli, utf8(route), "-"}, {{}, route, true, {}});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(lire_octets(cible / "Randonnée été.txt"), attendu);
+    EXPECT_EQ(r.erreurs, route_en_sortie);
+}
+
+TEST_F(Cli, Dossier) {
+    const fs::path cible = dossier / u8"sorties é";
+    fs::create_directory(cible);
+    const auto r = lancer({cli, "-d", utf8(cible), utf8(route), utf8(dossier / "absente.rdn"),
+                           utf8(donnees / "vide.rdn")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(lire_octets(cible / u8"Randonnée été.txt"), attendu);
     EXPECT_EQ(lire_octets(cible / "vide.txt"), lire_octets(donnees / "vide.txt"));
-    EXPECT_EQ(r.sortie, route.string() + " -> " + (cible / "Randonnée été.txt").string() +
-                            " : Conversion terminée\n" + (donnees / "vide.rdn").string() + " -> " +
-                            (cible / "vide.txt").string() + " : Conversion terminée\n");
-    EXPECT_EQ(r.erreurs, (dossier / "absente.rdn").string() + " : Fichier introuvable.\n");
+    EXPECT_EQ(r.sortie, utf8(route) + " -> " + utf8(cible / u8"Randonnée été.txt") +
+                            " : Conversion terminée\n" + utf8(donnees / "vide.rdn") + " -> " +
+                            utf8(cible / "vide.txt") + " : Conversion terminée\n");
+    EXPECT_EQ(r.erreurs, utf8(dossier / "absente.rdn") + " : Fichier introuvable.\n");
 }
 
 TEST_F(Cli, DossierRefuseAvantDEcrire) {
-    const fs::path autre = dossier / "Randonnée été.rdn";
+    const fs::path autre = dossier / u8"Randonnée été.rdn";
     fs::copy_file(route, autre);
     // Two routes, one output name.
-    auto r = lancer({cli, "-d", dossier.chemin().string(), route.string(), autre.string()});
+    auto r = lancer({cli, "-d", utf8(dossier.chemin()), utf8(route), utf8(autre)});
     EXPECT_EQ(r.code, 2);
-    EXPECT_FALSE(fs::exists(dossier / "Randonnée été.txt"));
+    EXPECT_FALSE(fs::exists(dossier / u8"Randonnée été.txt"));
 
     // An output that is a route still to be read.
-    const fs::path route_txt = dossier / "dossier à moi" / "Randonnée été.txt";
+    const fs::path route_txt = dossier / u8"dossier à moi" / u8"Randonnée été.txt";
     fs::copy_file(route, route_txt);
-    r = lancer({cli, "-d", route_txt.parent_path().string(), route.string(), route_txt.string()});
+    r = lancer({cli, "-d", utf8(route_txt.parent_path()), utf8(route), utf8(route_txt)});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(lire_octets(route_txt), lire_octets(route));
+}
+
+// "Tour" and "tour" are one output where the system ignores case.
+TEST_F(Cli, DossierNomsQuiNeDifferentQueParLaCasse) {
+    for (const char* sous : {"un", "deux", "sorties"}) {
+        fs::create_directory(dossier / sous);
+    }
+    fs::copy_file(donnees / "boucle.rdn", dossier / "un" / "Tour.rdn");
+    fs::copy_file(donnees / "vide.rdn", dossier / "deux" / "tour.rdn");
+    const auto r = lancer({cli, "-d", utf8(dossier / "sorties"), utf8(dossier / "un" / "Tour.rdn"),
+                           utf8(dossier / "deux" / "tour.rdn")});
+#ifdef _WIN32
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(fs::is_empty(dossier / "sorties"));
+#else
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(lire_octets(dossier / "sorties" / "Tour.txt"), attendu);
+    EXPECT_EQ(lire_octets(dossier / "sorties" / "tour.txt"), lire_octets(donnees / "vide.txt"));
+#endif
+}
+
+#ifndef _WIN32
+// Two names of one file: refused before writing when the file is there, and
+// caught before the second write when the first output makes it appear.
+TEST_F(Cli, DossierDeuxNomsDUnFichier) {
+    for (const char* sous : {"un", "deux", "sorties"}) {
+        fs::create_directory(dossier / sous);
+    }
+    fs::copy_file(donnees / "boucle.rdn", dossier / "un" / "Tour.rdn");
+    fs::copy_file(donnees / "vide.rdn", dossier / "deux" / "tour.rdn");
+    const fs::path lien = dossier / "sorties" / "tour.txt";
+    fs::create_symlink("Tour.txt", lien);
+    const std::vector<std::string> ligne{cli, "-d", utf8(dossier / "sorties"),
+                                         utf8(dossier / "un" / "Tour.rdn"),
+                                         utf8(dossier / "deux" / "tour.rdn")};
+
+    auto r = lancer(ligne);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(lire_octets(dossier / "sorties" / "Tour.txt"), attendu);
+    EXPECT_NE(r.erreurs.find("est déjà la sortie de"), std::string::npos) << r.erreurs;
+
+    r = lancer(ligne);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(lire_octets(dossier / "sorties" / "Tour.txt"), attendu);
+}
+
+// Only a lock that another program holds is a conflict; a file system with no
+// locks to give is used without one.
+TEST_F(Cli, VerrouSansDemonDeVerrous) {
+    struct cas {
+        int code_systeme, code;
+        std::string erreurs;
+    };
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    for (const cas& c :
+         {cas{ENOLCK, 0, ""}, cas{EOPNOTSUPP, 0, ""}, cas{ENOSYS, 0, ""},
+          cas{EWOULDBLOCK, 1, "Erreur E/S " + std::to_string(EWOULDBLOCK) + ".\n"}}) {
+        const fs::path sortie = dossier / "sortie.txt";
+        const auto r = lancer({cli, utf8(route), utf8(sortie)},
+                              {{},
+                               {},
+                               false,
+                               {"LD_PRELOAD=" RDN2PCX5_VERROU_REFUSE,
+                                "RDN2PCX5_ERREUR_VERROU=" + std::to_string(c.code_systeme),
+                                // The sanitizers' run-time would otherwise insist on coming first.
+                                std::string("ASAN_OPTIONS=verify_asan_link_order=0:") +
+                                    (asan != nullptr ? asan : "")}});
+        EXPECT_EQ(r.code, c.code) << c.code_systeme;
+        EXPECT_EQ(r.erreurs, c.erreurs);
+        if (c.code == 0) {
+            EXPECT_EQ(lire_octets(sortie), attendu);
+        }
+    }
+}
+#endif
+
+#ifdef _WIN32
+// What Windows reads from the program file: a manifest with long paths (without
+// it paths past 260 characters are refused), the icon and the version.
+TEST(Programme, RessourcesDuFichier) {
+    const std::wstring chemin = fs::path(std::u8string(cli.begin(), cli.end())).wstring();
+    HMODULE m = ::LoadLibraryExW(chemin.c_str(), nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(m, nullptr);
+    HRSRC manifeste = ::FindResourceW(m, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(manifeste, nullptr);
+    const std::string texte(static_cast<const char*>(::LockResource(::LoadResource(m, manifeste))),
+                            ::SizeofResource(m, manifeste));
+    for (const char* attendu :
+         {">true</longPathAware>", "level=\"asInvoker\"", "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"}) {
+        EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
+    }
+    EXPECT_NE(::FindResourceW(m, L"MAINICON", MAKEINTRESOURCEW(14)), nullptr);
+    ::FreeLibrary(m);
+
+    DWORD inutile = 0;
+    std::string version(::GetFileVersionInfoSizeW(chemin.c_str(), &inutile), '\0');
+    ASSERT_FALSE(version.empty());
+    ASSERT_TRUE(::GetFileVersionInfoW(chemin.c_str(), 0, static_cast<DWORD>(version.size()),
+                                      version.data()));
+    for (const auto& [cle, attendu] : {std::pair{L"FileVersion", L"" RDN2PCX5_VERSION},
+                                       {L"OriginalFilename", L"rdn2pcx5-cli.exe"},
+                                       {L"CompanyName", L"Ostrelle"}}) {
+        wchar_t* valeur = nullptr;
+        UINT taille = 0;
+        const std::wstring chemin_valeur = std::wstring(L"\\StringFileInfo\\040C04B0\\") + cle;
+        ASSERT_TRUE(::VerQueryValueW(version.data(), chemin_valeur.c_str(),
+                                     reinterpret_cast<void**>(&valeur), &taille));
+        EXPECT_EQ(std::wstring(valeur), attendu);
+    }
+}
+#endif
+
+// The route check: one line per route, then one per point in question.
+struct cas_verification {
+    const char* nom;
+    std::string octets;
+    int code;
+    std::string sortie; // after "FICHIER : "
+};
+
+class Verifier : public Cli, public testing::WithParamInterface<cas_verification> {};
+
+TEST_P(Verifier, DitCeQueLesColonnesGardent) {
+    const cas_verification& c = GetParam();
+    const fs::path verifiee = dossier / u8"à vérifier.rdn";
+    outils::ecrire_octets(verifiee, c.octets);
+    const auto r = lancer({cli, "--verifier", utf8(verifiee)});
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.sortie, utf8(verifiee) + " : " + c.sortie);
+    EXPECT_EQ(r.erreurs, "");
+    EXPECT_EQ(lire_octets(verifiee), c.octets);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier.chemin()), fs::directory_iterator()), 2)
+        << "rien d'écrit";
+
+    // Stdin, and a conversion of the same route warning on its error stream.
+    const auto s = lancer({cli, "--verifier", "-"}, verifiee);
+    EXPECT_EQ(s.code, c.code);
+    EXPECT_EQ(s.sortie, "- : " + c.sortie);
+    const auto t = lancer({cli, utf8(verifiee), utf8(dossier / "s.txt")});
+    EXPECT_EQ(t.code, 0);
+    EXPECT_EQ(t.sortie, "Conversion terminée\n");
+    if (c.code == 0) {
+        EXPECT_EQ(t.erreurs, "");
+    } else {
+        EXPECT_TRUE(t.erreurs.starts_with("attention : ")) << t.erreurs;
+        EXPECT_TRUE(t.erreurs.ends_with(" (rdn2pcx5-cli --verifier " + utf8(verifiee) + ")\n"))
+            << t.erreurs;
+    }
+}
+
+const std::string etape = "\t<ETAPE>\r\n\t\t<POSITION>45.123456,6.123456</POSITION>\r\n"
+                          "\t\t<ALTITUDE>1234.567</ALTITUDE>\r\n\t</ETAPE>\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, Verifier,
+    testing::Values(
+        cas_verification{"exacte", "<RANDO>\r\n" + etape + etape + "</RANDO>\r\n", 0,
+                         "2 points, tous exacts\n"},
+        cas_verification{"un_point_lf", "\t\t<POSITION>43.600000,-1.450000</POSITION>\n", 0,
+                         "1 point, exact\n"},
+        cas_verification{"vide", "", 0, "0 point, tous exacts\n"},
+        cas_verification{"ctrl_z", etape + "\x1a\t\t<POSITION>5.1,6.1</POSITION>\r\n", 0,
+                         "1 point, exact\n"},
+        cas_verification{"guyane", "\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n", 3,
+                         "1 point, 1 inexact, 0 ignoré\n"
+                         "  point 1 (ligne 1) : 5.123456,-52.123456 → N5.123456,0 E0052.12345\n"},
+        cas_verification{
+            "reunion_et_decalee",
+            etape + "\t\t<POSITION>-21.123456,55.123456</POSITION>\r\n"
+                    "\t\t\t<POSITION>45.123456,6.123456</POSITION>\r\n"
+                    "   <POSITION>45.123456,6.123456</POSITION>\r\n",
+            3,
+            "2 points, 1 inexact, 2 ignorés\n"
+            "  point 2 (ligne 5) : -21.123456,55.123456 → N-21.123450 E00,55.1234\n"
+            "  ligne 6 : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n"
+            "  ligne 7 : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n"}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(Cli, VerifierPlusieursRoutes) {
+    const fs::path guyane = dossier / "guyane.rdn";
+    outils::ecrire_octets(guyane, "\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n");
+    auto r = lancer({cli, "--verifier", utf8(route), utf8(guyane)});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_TRUE(r.sortie.starts_with(utf8(route) + " : 4 points, tous exacts\n" + utf8(guyane) +
+                                     " : 1 point, 1 inexact, 0 ignoré\n"))
+        << r.sortie;
+
+    // A route that cannot be read weighs more than a point in question.
+    r = lancer({cli, "--verifier", utf8(guyane), utf8(dossier / "absente.rdn"), utf8(route)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs, utf8(dossier / "absente.rdn") + " : Fichier introuvable.\n");
+    EXPECT_NE(r.sortie.find(utf8(route) + " : 4 points, tous exacts\n"), std::string::npos);
+
+    // The warning of a folder conversion.
+    fs::create_directory(dossier / "sorties");
+    r = lancer({cli, "-d", utf8(dossier / "sorties"), utf8(guyane)});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.erreurs, "attention : 1 inexact, 0 ignoré sur 1 point (rdn2pcx5-cli --verifier " +
+                             utf8(guyane) + ")\n");
 }
 
 } // namespace

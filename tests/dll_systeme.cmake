@@ -16,6 +16,12 @@ foreach(nom IN LISTS noms)
     endif()
     message(STATUS "importe ${dll}")
 endforeach()
+# Calls the program must not make (INTERDITS, a list of function names).
+foreach(fonction IN LISTS INTERDITS)
+    if(infos MATCHES "[ \t]${fonction}[\r\n]")
+        message(FATAL_ERROR "${EXE} importe ${fonction}")
+    endif()
+endforeach()
 # Windows' own protections stay on: address randomisation and no-execute data.
 foreach(protection DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT)
     if(NOT infos MATCHES "${protection}")

@@ -7,7 +7,11 @@
 #include <random>
 #include <stdexcept>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <cwchar>
+#else
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/wait.h>
@@ -107,18 +111,23 @@ std::string dans_un_enfant(const std::function<std::string()>& travail, bool san
     return resultat;
 }
 
-resultat_programme lancer(const std::vector<std::string>& arguments, const fs::path& entree) {
+resultat_programme lancer(const std::vector<std::string>& arguments, const lancement& comment) {
     dossier_temporaire captures;
-    const fs::path sortie = captures / "sortie";
+    const fs::path sortie = comment.sortie.empty() ? captures / "sortie" : comment.sortie;
     const fs::path erreurs = captures / "erreurs";
+    const fs::path entree = comment.entree.empty() ? fs::path("/dev/null") : comment.entree;
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int in = ::open(entree.c_str(), O_RDONLY);
-        const int out = ::open(sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = ::open(sortie.c_str(),
+                               O_WRONLY | O_CREAT | (comment.en_ajout ? O_APPEND : O_TRUNC), 0600);
         const int err = ::open(erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
             ::dup2(err, 2) < 0) {
             ::_exit(126);
+        }
+        for (const std::string& variable : comment.environnement) {
+            ::putenv(const_cast<char*>(variable.c_str()));
         }
         std::vector<char*> argv;
         for (const std::string& a : arguments) {
@@ -132,11 +141,123 @@ resultat_programme lancer(const std::vector<std::string>& arguments, const fs::p
     ::waitpid(pid, &statut, 0);
     resultat_programme r;
     r.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
-    r.sortie = lire_octets(sortie);
+    r.sortie = comment.sortie.empty() ? lire_octets(sortie) : std::string();
     r.erreurs = lire_octets(erreurs);
     return r;
 }
 
+std::string utf8(const fs::path& chemin) {
+    return chemin.string();
+}
+
+#else
+
+namespace {
+
+std::wstring large(const std::string& utf8) {
+    const int n =
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring texte(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), texte.data(), n);
+    return texte;
+}
+
+// One argument quoted as the C run-time splits a command line.
+void citer(std::wstring& ligne, const std::wstring& argument) {
+    ligne += L'"';
+    std::size_t barres = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++barres;
+            continue;
+        }
+        ligne.append(c == L'"' ? 2 * barres + 1 : barres, L'\\');
+        barres = 0;
+        ligne += c;
+    }
+    ligne.append(2 * barres, L'\\');
+    ligne += L'"';
+}
+
+HANDLE ouvrir_heritable(const fs::path& chemin, DWORD acces, DWORD creation) {
+    SECURITY_ATTRIBUTES heritage{sizeof heritage, nullptr, TRUE};
+    return ::CreateFileW(chemin.c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE, &heritage,
+                         creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+} // namespace
+
+resultat_programme lancer(const std::vector<std::string>& arguments, const lancement& comment) {
+    dossier_temporaire captures;
+    const fs::path sortie = comment.sortie.empty() ? captures / "sortie" : comment.sortie;
+    const fs::path erreurs = captures / "erreurs";
+    const HANDLE in = ouvrir_heritable(comment.entree.empty() ? fs::path(L"NUL") : comment.entree,
+                                       GENERIC_READ, OPEN_EXISTING);
+    const HANDLE out = comment.en_ajout ? ouvrir_heritable(sortie, FILE_APPEND_DATA, OPEN_ALWAYS)
+                                        : ouvrir_heritable(sortie, GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE err = ouvrir_heritable(erreurs, GENERIC_WRITE, CREATE_ALWAYS);
+
+    std::wstring ligne;
+    for (const std::string& a : arguments) {
+        citer(ligne, large(a));
+        ligne += L' ';
+    }
+    // The parent's environment, with the variables asked for after it.
+    std::wstring bloc;
+    if (!comment.environnement.empty()) {
+        const wchar_t* const tout = ::GetEnvironmentStringsW();
+        for (const wchar_t* v = tout; *v != L'\0'; v += std::wcslen(v) + 1) {
+            bloc.append(v).push_back(L'\0');
+        }
+        ::FreeEnvironmentStringsW(const_cast<wchar_t*>(tout));
+        for (const std::string& v : comment.environnement) {
+            bloc.append(large(v)).push_back(L'\0');
+        }
+        bloc.push_back(L'\0');
+    }
+
+    resultat_programme r;
+    STARTUPINFOW demarrage{};
+    demarrage.cb = sizeof demarrage;
+    demarrage.dwFlags = STARTF_USESTDHANDLES;
+    demarrage.hStdInput = in;
+    demarrage.hStdOutput = out;
+    demarrage.hStdError = err;
+    PROCESS_INFORMATION processus{};
+    if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
+        ::CreateProcessW(large(arguments.at(0)).c_str(), ligne.data(), nullptr, nullptr, TRUE,
+                         CREATE_UNICODE_ENVIRONMENT, bloc.empty() ? nullptr : bloc.data(), nullptr,
+                         &demarrage, &processus)) {
+        ::WaitForSingleObject(processus.hProcess, INFINITE);
+        DWORD code = 0;
+        ::GetExitCodeProcess(processus.hProcess, &code);
+        r.code = static_cast<int>(code);
+        ::CloseHandle(processus.hThread);
+        ::CloseHandle(processus.hProcess);
+    }
+    for (const HANDLE h : {in, out, err}) {
+        if (h != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(h);
+        }
+    }
+    r.sortie = comment.sortie.empty() ? lire_octets(sortie) : std::string();
+    r.erreurs = lire_octets(erreurs);
+    return r;
+}
+
+std::string utf8(const fs::path& chemin) {
+    const std::u8string u8 = chemin.u8string();
+    return std::string(u8.begin(), u8.end());
+}
+
 #endif
+
+resultat_programme lancer(const std::vector<std::string>& arguments) {
+    return lancer(arguments, lancement{});
+}
+
+resultat_programme lancer(const std::vector<std::string>& arguments, const fs::path& entree) {
+    return lancer(arguments, lancement{entree, {}, false, {}});
+}
 
 } // namespace outils

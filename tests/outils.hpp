@@ -44,21 +44,38 @@ struct issue_run {
 issue_run convertir_fichiers(const std::filesystem::path& route,
                              const std::filesystem::path& sortie);
 
+// A path as UTF-8 text, as the CLI takes its arguments and prints paths.
+std::string utf8(const std::filesystem::path& chemin);
+
 #ifndef _WIN32
 // Runs `travail` in a child process (with a user's rights instead of root's when
 // `sans_privileges`) and returns what it returned.
 std::string dans_un_enfant(const std::function<std::string()>& travail,
                            bool sans_privileges = false);
 bool privileges_abandonnables();
+#endif
 
 struct resultat_programme {
     int code = -1;
     std::string sortie;
     std::string erreurs;
 };
-// Runs a program with its standard input read from `entree` (or /dev/null).
+
+// How a program is started: its standard input, where its standard output goes
+// (captured when empty; `en_ajout` opens it for appending, as a shell's >> does),
+// and variables added to its environment ("NOM=valeur").
+struct lancement {
+    std::filesystem::path entree;
+    std::filesystem::path sortie;
+    bool en_ajout = false;
+    std::vector<std::string> environnement;
+};
+
+// Runs a program (arguments in UTF-8) and returns its exit code and what it wrote.
+resultat_programme lancer(const std::vector<std::string>& arguments, const lancement& comment);
+resultat_programme lancer(const std::vector<std::string>& arguments);
+// With its standard input read from `entree`.
 resultat_programme lancer(const std::vector<std::string>& arguments,
-                          const std::filesystem::path& entree = "/dev/null");
-#endif
+                          const std::filesystem::path& entree);
 
 } // namespace outils

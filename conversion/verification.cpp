@@ -1,0 +1,151 @@
+#include "verification.hpp"
+
+#include "ecrire_pcx5.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace conversion {
+
+namespace {
+
+constexpr double ecart_admis = 5e-7;
+
+// A decimal number at the start of `texte`, as long as it goes; the rest is left in `texte`.
+std::optional<double> lire_nombre(std::string_view& texte) {
+    double valeur = 0;
+    const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), valeur,
+                                               std::chars_format::fixed);
+    if (erreur != std::errc{}) {
+        return std::nullopt;
+    }
+    texte.remove_prefix(static_cast<std::size_t>(fin - texte.data()));
+    return valeur;
+}
+
+// A whole text read as one decimal number, with a sign of its own allowed.
+std::optional<double> nombre_entier(std::string_view texte) {
+    bool negatif = false;
+    if (!texte.empty() && (texte.front() == '+' || texte.front() == '-')) {
+        negatif = texte.front() == '-';
+        texte.remove_prefix(1);
+        if (!texte.empty() && (texte.front() == '+' || texte.front() == '-')) {
+            return std::nullopt;
+        }
+    }
+    const std::optional<double> valeur = lire_nombre(texte);
+    if (!valeur || !texte.empty()) {
+        return std::nullopt;
+    }
+    return negatif ? -*valeur : *valeur;
+}
+
+// The n-th word (from 0) of a line split at spaces.
+std::string_view mot(std::string_view ligne, std::size_t n) {
+    for (std::size_t i = 0;; --n) {
+        i = ligne.find_first_not_of(' ', i);
+        if (i == std::string_view::npos) {
+            return {};
+        }
+        const std::size_t fin = std::min(ligne.find(' ', i), ligne.size());
+        if (n == 0) {
+            return ligne.substr(i, fin - i);
+        }
+        i = fin;
+    }
+}
+
+bool chiffre(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
+
+// "D.DDDDDD" at `p`.
+bool six_decimales(const char* p) noexcept {
+    return chiffre(p[0]) && p[1] == '.' && chiffre(p[2]) && chiffre(p[3]) && chiffre(p[4]) &&
+           chiffre(p[5]) && chiffre(p[6]) && chiffre(p[7]);
+}
+
+// The track line's coordinates: columns 4 to 26 at full width, and up to the
+// date when shorter sources have moved it left.
+std::string_view colonnes_pcx5(std::string_view position, std::array<char, 64>& tampon) {
+    constexpr std::size_t date_heure = std::string_view(" 01-JAN-00 00:00:00 ").size();
+    const std::size_t n = composer_ligne_trace(position, {}, tampon.data());
+    return caracteres({tampon.data(), n - date_heure}, 4, 26);
+}
+
+} // namespace
+
+bool coordonnees_conservees(std::string_view position) {
+    std::string_view route = caracteres(position, 13, position.size());
+    const std::optional<double> latitude = lire_nombre(route);
+    if (!latitude || !route.starts_with(',')) {
+        return false;
+    }
+    route.remove_prefix(1);
+    const std::optional<double> longitude = lire_nombre(route);
+    if (!longitude) {
+        return false;
+    }
+
+    std::array<char, 64> tampon;
+    const std::size_t n = composer_ligne_trace(position, {}, tampon.data());
+    const std::string_view ligne(tampon.data(), n);
+    const std::string_view nord = mot(ligne, 1), est_ouest = mot(ligne, 2);
+    if (!nord.starts_with('N') || !(est_ouest.starts_with('E') || est_ouest.starts_with('W'))) {
+        return false;
+    }
+    const std::optional<double> lat_pcx5 = nombre_entier(nord.substr(1));
+    std::optional<double> lon_pcx5 = nombre_entier(est_ouest.substr(1));
+    if (!lat_pcx5 || !lon_pcx5) {
+        return false;
+    }
+    if (est_ouest.front() == 'W') {
+        *lon_pcx5 = -*lon_pcx5;
+    }
+    return std::fabs(*latitude - *lat_pcx5) <= ecart_admis &&
+           std::fabs(*longitude - *lon_pcx5) <= ecart_admis;
+}
+
+bool forme_reguliere(std::string_view position) noexcept {
+    // Latitude "DD.DDDDDD" in characters 13 to 21, the comma at 22, then the
+    // longitude's eight characters right where the writer takes them.
+    if (position.size() < 30) {
+        return false;
+    }
+    const char* p = position.data();
+    if (!(chiffre(p[12]) && six_decimales(p + 13) && p[21] == ',')) {
+        return false;
+    }
+    const std::size_t longitude = p[22] == '-' ? 23 : 22;
+    const std::size_t apres = longitude + 8;
+    return position.size() >= apres && six_decimales(p + longitude) &&
+           (position.size() == apres || !chiffre(p[apres]));
+}
+
+void verification::noter_inexact(std::string_view ligne) {
+    ++bilan_.nb_inexacts;
+    if (!garder_details_) {
+        return;
+    }
+    std::string_view route = caracteres(ligne, 13, ligne.size());
+    route = route.substr(0, route.find('<'));
+    std::array<char, 64> tampon;
+    details_ += "  point " + std::to_string(bilan_.nb_points) + " (ligne " +
+                std::to_string(numero_ligne_) + ") : ";
+    details_ += route;
+    details_ += " → ";
+    details_ += colonnes_pcx5(ligne, tampon);
+    details_ += '\n';
+}
+
+void verification::noter_ignore() {
+    ++bilan_.nb_ignores;
+    if (garder_details_) {
+        details_ += "  ligne " + std::to_string(numero_ligne_) +
+                    " : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n";
+    }
+}
+
+} // namespace conversion
