@@ -2,7 +2,7 @@
 # Times the whole rdn2pcx5-cli process on synthetic routes of 10^3 to 10^6 points,
 # side by side, in the same run, with copying the same file with dd and with the
 # byte-traffic floor (read the route, write as many bytes as the PCX5 file holds,
-# no parsing), and prints a table.
+# no parsing), and prints a table; then what the route check adds to reading.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/paquets.sh
@@ -13,6 +13,7 @@ cmake --build build/bench -j "$(nproc)" >/dev/null
 cli=$PWD/build/bench/cli/rdn2pcx5-cli
 generer=$PWD/build/bench/bench/generer_route
 plancher=$PWD/build/bench/bench/plancher
+cout_verification=$PWD/build/bench/bench/cout_verification
 
 travail=$(mktemp -d)
 trap 'rm -rf "$travail"' EXIT
@@ -44,3 +45,7 @@ for n in 1000 10000 100000 1000000; do
         printf "| %d | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %.1f | %.2f | %.2f |\n",
                n, t / 1e6, c, d, f, c / d, c / f, p * 1024 / 1e6, p * 1024 / t, (p - v) * 1024 / t }'
 done
+
+# What the route check adds to reading the largest route (in memory, best of 25).
+printf '\n'
+"$cout_verification" "$travail/route_1000000.rdn"

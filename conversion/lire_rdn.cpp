@@ -9,7 +9,7 @@ namespace {
 
 struct sans_verification {
     void position(std::string_view) const noexcept {}
-    void autre(std::string_view) const noexcept {}
+    void autre(std::string_view, bool) const noexcept {}
 };
 
 // A check alone keeps no track.
@@ -28,10 +28,11 @@ void lire(std::streambuf& route, Trace& t, Verification& v) {
             v.position(ligne);
             return;
         }
-        if (etiquette == "ALTITUDE") {
+        const bool altitude = etiquette == "ALTITUDE";
+        if (altitude) {
             t.fixer_altitude(caracteres(ligne, 13, 20));
         }
-        v.autre(ligne);
+        v.autre(ligne, altitude);
     });
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace conversion {
@@ -57,16 +59,6 @@ std::string_view mot(std::string_view ligne, std::size_t n) {
     }
 }
 
-bool chiffre(char c) noexcept {
-    return c >= '0' && c <= '9';
-}
-
-// "D.DDDDDD" at `p`.
-bool six_decimales(const char* p) noexcept {
-    return chiffre(p[0]) && p[1] == '.' && chiffre(p[2]) && chiffre(p[3]) && chiffre(p[4]) &&
-           chiffre(p[5]) && chiffre(p[6]) && chiffre(p[7]);
-}
-
 // The track line's coordinates: columns 4 to 26 at full width, and up to the
 // date when shorter sources have moved it left.
 std::string_view colonnes_pcx5(std::string_view position, std::array<char, 64>& tampon) {
@@ -108,20 +100,16 @@ bool coordonnees_conservees(std::string_view position) {
            std::fabs(*longitude - *lon_pcx5) <= ecart_admis;
 }
 
-bool forme_reguliere(std::string_view position) noexcept {
-    // Latitude "DD.DDDDDD" in characters 13 to 21, the comma at 22, then the
-    // longitude's eight characters right where the writer takes them.
-    if (position.size() < 30) {
-        return false;
+void verification::examiner_position(std::string_view ligne) {
+    if (!coordonnees_conservees(ligne)) {
+        noter_inexact(ligne);
     }
-    const char* p = position.data();
-    if (!(chiffre(p[12]) && six_decimales(p + 13) && p[21] == ',')) {
-        return false;
+}
+
+void verification::chercher_position(std::string_view ligne) {
+    if (ligne.find("<POSITION>") != std::string_view::npos) {
+        noter_ignore();
     }
-    const std::size_t longitude = p[22] == '-' ? 23 : 22;
-    const std::size_t apres = longitude + 8;
-    return position.size() >= apres && six_decimales(p + longitude) &&
-           (position.size() == apres || !chiffre(p[apres]));
 }
 
 void verification::noter_inexact(std::string_view ligne) {
