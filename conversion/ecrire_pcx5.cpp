@@ -20,27 +20,28 @@ char* joindre(char* o, std::string_view morceau) noexcept {
 
 } // namespace
 
-std::size_t composer_ligne_trace(std::string_view position, std::string_view altitude,
+std::size_t composer_ligne_trace(std::string_view colonnes, std::string_view altitude,
                                  char* destination) noexcept {
-    const bool ouest = caracteres(position, 23, 23) == "-";
+    // Counted from character 13 of the POSITION line: its character 23 is the 11th.
+    const bool ouest = caracteres(colonnes, 11, 11) == "-";
     const std::string_view hemisphere = ouest ? "0 W00" : "0 E00";
     // Nearly every line has all its sources at full width: fixed-size copies then
     // cost a few moves instead of a call each (the writer's time fell by half).
-    if (position.size() >= 31 && altitude.size() >= 8) {
+    if (colonnes.size() == 19 && altitude.size() >= 8) {
         char* o = destination;
         std::memcpy(o, "T  N", 4);
-        std::memcpy(o + 4, position.data() + 12, 9);
+        std::memcpy(o + 4, colonnes.data(), 9);
         std::memcpy(o + 13, hemisphere.data(), 5);
-        std::memcpy(o + 18, position.data() + (ouest ? 23 : 22), 8);
+        std::memcpy(o + 18, colonnes.data() + (ouest ? 11 : 10), 8);
         std::memcpy(o + 26, date_heure.data(), date_heure.size());
         std::memcpy(o + 46, altitude.data(), 8);
         return longueur_ligne_trace_max;
     }
-    const std::size_t debut_longitude = ouest ? 24 : 23;
+    const std::size_t debut_longitude = ouest ? 12 : 11;
     char* o = joindre(destination, "T  N");
-    o = joindre(o, caracteres(position, 13, 21));
+    o = joindre(o, caracteres(colonnes, 1, 9));
     o = joindre(o, hemisphere);
-    o = joindre(o, caracteres(position, debut_longitude, debut_longitude + 7));
+    o = joindre(o, caracteres(colonnes, debut_longitude, debut_longitude + 7));
     o = joindre(o, date_heure);
     o = joindre(o, altitude.substr(0, 8));
     return static_cast<std::size_t>(o - destination);
@@ -54,15 +55,15 @@ void ecrire_pcx5(std::streambuf& sortie, const trace& t) {
     // a line: the output receives the same bytes in the same order.
     char lot[1 << 14];
     std::size_t rempli = 0;
-    for (std::size_t k = 1; k <= t.nb_points(); ++k) {
+    t.pour_chaque_point([&](const point_trace& p) {
         if (rempli + longueur_ligne_trace_max + 2 > sizeof lot) {
             remettre(sortie, {lot, rempli});
             rempli = 0;
         }
-        rempli += composer_ligne_trace(t.positions()[k], t.altitudes()[k], lot + rempli);
+        rempli += composer_ligne_trace(p.position(), p.texte_altitude(), lot + rempli);
         lot[rempli++] = '\r';
         lot[rempli++] = '\n';
-    }
+    });
     remettre(sortie, {lot, rempli});
 }
 

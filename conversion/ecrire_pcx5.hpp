@@ -1,5 +1,6 @@
 #pragma once
 
+#include "caracteres.hpp"
 #include "trace.hpp"
 
 #include <array>
@@ -27,16 +28,17 @@ inline constexpr std::array<std::string_view, 11> entete{
 // The widest track line: every source at full width.
 inline constexpr std::size_t longueur_ligne_trace_max = 54;
 
-// Puts the track line of a POSITION line and an altitude text, by fixed columns,
-// at `destination`, which has room for the widest; returns its length.
-std::size_t composer_ligne_trace(std::string_view position, std::string_view altitude,
+// Puts the track line of a point, by fixed columns, at `destination`, which has
+// room for the widest; returns its length. `colonnes` are characters 13 to 31 of
+// the POSITION line, as many as it has: the only ones a track line takes.
+std::size_t composer_ligne_trace(std::string_view colonnes, std::string_view altitude,
                                  char* destination) noexcept;
 
-// One track line on its own.
+// One track line on its own, from a whole POSITION line and an altitude text.
 class ligne_trace {
 public:
     ligne_trace(std::string_view position, std::string_view altitude) noexcept
-        : taille_(composer_ligne_trace(position, altitude, octets_.data())) {}
+        : taille_(composer_ligne_trace(caracteres(position, 13, 31), altitude, octets_.data())) {}
 
     std::string_view texte() const noexcept { return {octets_.data(), taille_}; }
 

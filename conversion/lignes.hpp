@@ -18,8 +18,19 @@ class lecteur_lignes {
 public:
     explicit lecteur_lignes(std::streambuf& source, std::size_t taille_tampon = 1 << 16);
 
-    // The next line without its end; valid until the next call on this reader.
-    // At the end of the source it is empty, so an empty stream reads as one empty line.
+    // Hands every line of the text, without its end, in order, to
+    // traiter(std::string_view). The view lives only during that call: the next
+    // line may overwrite its bytes. An empty source reads as one empty line.
+    template <class Traitement> void pour_chaque_ligne(Traitement&& traiter) {
+        do {
+            lignes_regulieres(traiter);
+            traiter(lire_ligne());
+        } while (!fin_du_texte());
+    }
+
+private:
+    // The next line, byte by byte where it matters; valid until the next call.
+    // At the end of the source it is empty.
     std::string_view lire_ligne();
     // True once nothing is left to read or the next line starts with Ctrl-Z.
     bool fin_du_texte() {
@@ -30,16 +41,6 @@ public:
         return texte_fini_ || fin_du_tampon();
     }
 
-    // Hands every line, up to the end of the text, to traiter(std::string_view):
-    // the same lines as lire_ligne() until fin_du_texte().
-    template <class Traitement> void pour_chaque_ligne(Traitement&& traiter) {
-        do {
-            lignes_regulieres(traiter);
-            traiter(lire_ligne());
-        } while (!fin_du_texte());
-    }
-
-private:
     // Hands over the lines that lie wholly in the buffer's masked blocks, with at
     // most a CR before their LF, and after which the text goes on; stops before any
     // other. Taking them straight from the LF bits halves the time lines cost

@@ -63,7 +63,7 @@ std::string_view mot(std::string_view ligne, std::size_t n) {
 // date when shorter sources have moved it left.
 std::string_view colonnes_pcx5(std::string_view position, std::array<char, 64>& tampon) {
     constexpr std::size_t date_heure = std::string_view(" 01-JAN-00 00:00:00 ").size();
-    const std::size_t n = composer_ligne_trace(position, {}, tampon.data());
+    const std::size_t n = composer_ligne_trace(caracteres(position, 13, 31), {}, tampon.data());
     return caracteres({tampon.data(), n - date_heure}, 4, 26);
 }
 
@@ -82,7 +82,7 @@ bool coordonnees_conservees(std::string_view position) {
     }
 
     std::array<char, 64> tampon;
-    const std::size_t n = composer_ligne_trace(position, {}, tampon.data());
+    const std::size_t n = composer_ligne_trace(caracteres(position, 13, 31), {}, tampon.data());
     const std::string_view ligne(tampon.data(), n);
     const std::string_view nord = mot(ligne, 1), est_ouest = mot(ligne, 2);
     if (!nord.starts_with('N') || !(est_ouest.starts_with('E') || est_ouest.starts_with('W'))) {

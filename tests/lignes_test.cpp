@@ -1,4 +1,5 @@
 #include "conversion/lignes.hpp"
+#include "tests/reference_lignes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,7 @@ std::vector<std::string> couper(const std::string& octets, std::size_t taille_ta
     std::stringbuf source(octets);
     lecteur_lignes lecteur(source, taille_tampon);
     std::vector<std::string> lignes;
-    do {
-        lignes.emplace_back(lecteur.lire_ligne());
-    } while (!lecteur.fin_du_texte());
+    lecteur.pour_chaque_ligne([&](std::string_view ligne) { lignes.emplace_back(ligne); });
     return lignes;
 }
 
@@ -32,9 +31,10 @@ struct cas_coupure {
 class Coupure : public testing::TestWithParam<cas_coupure> {};
 
 // Every case is cut with several buffer sizes, so that each rule also meets the
-// buffer's edge at every place in the input.
+// buffer's edge at every place in the input; the plain reading agrees.
 TEST_P(Coupure, DonneLesLignes) {
     const cas_coupure& c = GetParam();
+    EXPECT_EQ(reference::lignes_simples(c.octets), c.lignes);
     for (std::size_t taille : {1u, 2u, 3u, 5u, 65536u}) {
         EXPECT_EQ(couper(c.octets, taille), c.lignes) << "tampon de " << taille;
     }
@@ -74,25 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
                     cas_coupure{"octets_ordinaires", "\0\x80\xff\t\x7f\n"s, {"\0\x80\xff\t\x7f"s}}),
     [](const auto& info) { return std::string(info.param.nom); });
 
-std::vector<std::string> couper_d_un_trait(const std::string& octets, std::size_t taille_tampon) {
-    std::stringbuf source(octets);
-    lecteur_lignes lecteur(source, taille_tampon);
-    std::vector<std::string> lignes;
-    lecteur.pour_chaque_ligne([&](std::string_view ligne) { lignes.emplace_back(ligne); });
-    return lignes;
-}
-
-TEST_P(Coupure, DonneLesLignesDUnTrait) {
-    const cas_coupure& c = GetParam();
-    for (std::size_t taille : {1u, 2u, 3u, 5u, 65536u}) {
-        EXPECT_EQ(couper_d_un_trait(c.octets, taille), c.lignes) << "tampon de " << taille;
-    }
-}
-
 // Long texts thick with line ends, lone CRs and Ctrl-Zs, placed so that they meet
 // the edges of 64-byte blocks and of buffers: the lines taken straight from the
-// blocks' masks are those of the byte-by-byte reading (a buffer of one byte has no
-// block).
+// blocks' masks are those of the plain byte-at-a-time reading, and so are those of
+// the reader's own careful way (a buffer of one byte has no block).
 TEST(Lignes, LesLignesDesBlocsSontCellesDeLaLectureOctetParOctet) {
     std::mt19937 hasard(7);
     const char alphabet[] = {'\n', '\n', '\r', '\r', '\x1a', 'a', 'P', '\0'};
@@ -104,10 +89,8 @@ TEST(Lignes, LesLignesDesBlocsSontCellesDeLaLectureOctetParOctet) {
                 c = alphabet[hasard() % sizeof alphabet];
             }
         }
-        const std::vector<std::string> attendu = couper(octets, 1);
-        for (std::size_t taille : {64u, 65u, 100u, 128u, 129u, 4096u}) {
-            ASSERT_EQ(couper_d_un_trait(octets, taille), attendu)
-                << "essai " << essai << ", tampon de " << taille;
+        const std::vector<std::string> attendu = reference::lignes_simples(octets);
+        for (std::size_t taille : {1u, 64u, 65u, 100u, 128u, 129u, 4096u}) {
             ASSERT_EQ(couper(octets, taille), attendu)
                 << "essai " << essai << ", tampon de " << taille;
         }

@@ -1,3 +1,4 @@
+#include "conversion/ecrire_pcx5.hpp"
 #include "conversion/lire_rdn.hpp"
 
 #include <gtest/gtest.h>
@@ -12,15 +13,25 @@ namespace {
 using namespace std::string_literals;
 using points = std::vector<std::pair<std::string, std::string>>;
 
+// Each point as the writer sees it: what it keeps of the POSITION line (its
+// characters 13 to 31) and the altitude text.
 points collecter(const std::string& octets) {
     std::stringbuf source(octets);
     conversion::trace t;
     conversion::lire_rdn(source, t);
     points p;
     for (std::size_t k = 1; k <= t.nb_points(); ++k) {
-        p.emplace_back(t.positions()[k], t.altitudes()[k]);
+        p.emplace_back(t.point(k).position(), t.point(k).texte_altitude());
     }
     return p;
+}
+
+// The same of whole POSITION lines.
+points gardes(points lignes) {
+    for (auto& [position, altitude] : lignes) {
+        position = std::string(conversion::caracteres(position, 13, 31));
+    }
+    return lignes;
 }
 
 const std::string pos = "\t\t<POSITION>45.123456,6.123456</POSITION>";
@@ -36,7 +47,7 @@ struct cas_collecte {
 class Collecte : public testing::TestWithParam<cas_collecte> {};
 
 TEST_P(Collecte, DonneLesPoints) {
-    EXPECT_EQ(collecter(GetParam().octets), GetParam().attendus);
+    EXPECT_EQ(collecter(GetParam().octets), gardes(GetParam().attendus));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,15 +91,20 @@ TEST(LireRdn, FinsDeLigneSansEffetSurLaTrace) {
     EXPECT_EQ(collecter(lf), collecter(melange));
 }
 
-TEST(LireRdn, LongueLignePositionGardeeEntiere) {
-    const std::string longue = "\t\t<POSITION>" + std::string(700, '7');
-    EXPECT_EQ(collecter(longue + "\n"), (points{{longue, ""}}));
+// A long POSITION line gives the track line its columns give.
+TEST(LireRdn, LongueLignePosition) {
+    std::stringbuf source("\t\t<POSITION>45.123456,-6." + std::string(700, '7') + "\n");
+    conversion::trace t;
+    conversion::lire_rdn(source, t);
+    std::stringbuf sortie;
+    conversion::ecrire_pcx5(sortie, t);
+    EXPECT_EQ(sortie.str().substr(351), "T  N45.1234560 W006.777777 01-JAN-00 00:00:00 \r\n");
 }
 
-// The tables start with room for 10000 points and grow past it: nothing is dropped.
+// The track starts with room for 10000 points and grows past it: nothing is dropped.
 TEST(LireRdn, AuDelaDeLaCapaciteDeDepart) {
     for (std::size_t n :
-         {conversion::trace::nb_points_max, 3 * conversion::trace::nb_points_max + 1}) {
+         {conversion::trace::capacite_depart, 3 * conversion::trace::capacite_depart + 1}) {
         std::string octets;
         for (std::size_t k = 1; k <= n; ++k) {
             octets += "abcPOSITION " + std::to_string(k) + "\r\nabcALTITUDE " +
@@ -98,9 +114,9 @@ TEST(LireRdn, AuDelaDeLaCapaciteDeDepart) {
         conversion::trace t;
         conversion::lire_rdn(source, t);
         ASSERT_EQ(t.nb_points(), n);
-        EXPECT_EQ(t.positions()[1], "abcPOSITION 1");
-        EXPECT_EQ(t.positions()[n], "abcPOSITION " + std::to_string(n));
-        EXPECT_EQ(t.altitudes()[n], std::to_string(n % 7));
+        EXPECT_EQ(t.point(1).position(), "1");
+        EXPECT_EQ(t.point(n).position(), std::to_string(n));
+        EXPECT_EQ(t.point(n).texte_altitude(), std::to_string(n % 7));
     }
 }
 

@@ -2,6 +2,7 @@
 // and checks the output against a plain, byte-at-a-time reading of the same rules.
 #include "conversion/ecrire_pcx5.hpp"
 #include "conversion/lire_rdn.hpp"
+#include "tests/reference_lignes.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,43 +12,6 @@
 #include <vector>
 
 namespace {
-
-// The lines of the text, cut one byte at a time.
-std::vector<std::string> lignes_simples(const std::string& b) {
-    std::vector<std::string> lignes;
-    std::size_t i = 0;
-    const std::size_t n = b.size();
-    for (;;) {
-        std::string ligne;
-        if (i < n && b[i] == '\x1a') {
-            lignes.push_back(ligne);
-            return lignes;
-        }
-        bool fin_du_texte = false;
-        while (i < n) {
-            const char c = b[i++];
-            if (c == '\n') {
-                break;
-            }
-            if (c == '\r') {
-                continue;
-            }
-            if (c == '\x1a') {
-                while (i < n && b[i] != '\n' && b[i] != '\x1a') {
-                    ++i;
-                }
-                fin_du_texte = i == n || b[i] == '\x1a';
-                ++i;
-                break;
-            }
-            ligne += c;
-        }
-        lignes.push_back(ligne);
-        if (fin_du_texte || i >= n || b[i] == '\x1a') {
-            return lignes;
-        }
-    }
-}
 
 std::string morceau(const std::string& s, std::size_t premier, std::size_t nombre) {
     return premier - 1 < s.size() ? s.substr(premier - 1, nombre) : std::string();
@@ -77,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     verifier(entete.size() == 351 && octets.compare(0, 351, entete) == 0);
 
     std::vector<std::string> positions, altitudes;
-    for (const std::string& l : lignes_simples(entree)) {
+    for (const std::string& l : reference::lignes_simples(entree)) {
         const std::string etiquette = morceau(l, 4, 8);
         if (etiquette == "POSITION") {
             positions.push_back(l);
