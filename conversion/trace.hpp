@@ -88,9 +88,10 @@ public:
     }
 
 private:
-    // Points in blocks that never move: growing copies nothing, and a block past
-    // the first is one large page (10^6 points: 72 ms against 405 ms in a vector
-    // that grows by copying, its fresh memory a small page at a time).
+    // Points in blocks that never move: growing copies nothing (a vector that
+    // grows by copying peaks at 1.5 times the track), and a block past the first
+    // is one large page (a 10^6-point conversion: 74 ms, against 158 ms with the
+    // same blocks on small pages).
     struct liberer {
         bool grand_bloc;
         void operator()(point_trace* p) const noexcept;
