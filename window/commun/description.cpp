@@ -14,6 +14,21 @@ const controle& controle_de(id_controle id) {
                          [id](const controle& c) { return c.id == id; });
 }
 
+accessibilite accessibilite_de(id_controle id) {
+    switch (id) {
+    case id_controle::choix_IGN:
+        return {role_accessible::ordinaire, "Fichier IGN Rando"};
+    case id_controle::choix_PCX5:
+        return {role_accessible::ordinaire, "Fichier PCX5"};
+    case id_controle::termine:
+        return {role_accessible::barre_etat, {}};
+    case id_controle::Ostrelle:
+        return {role_accessible::lien, {}};
+    default:
+        return {role_accessible::ordinaire, {}};
+    }
+}
+
 std::vector<id_controle> ordre_tabulation() {
     std::vector<controle> pris;
     std::copy_if(controles.begin(), controles.end(), std::back_inserter(pris),

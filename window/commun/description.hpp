@@ -52,6 +52,18 @@ inline constexpr std::array<controle, 8> controles{{
 
 const controle& controle_de(id_controle id);
 
+// What assistive technology is told of a control beyond its kind and caption.
+enum class role_accessible { ordinaire, barre_etat, lien };
+struct accessibilite {
+    role_accessible role;
+    std::string_view nom; // UTF-8; empty: the control's caption or text
+};
+// The edit boxes are named after what they hold, whatever text stands near them;
+// the status line is a status bar whose name is its text; the link label is a
+// link with one action, which runs its click.
+accessibilite accessibilite_de(id_controle id);
+inline constexpr std::string_view action_lien = "Ouvrir";
+
 // The controls that take the focus, in tab order.
 std::vector<id_controle> ordre_tabulation();
 

@@ -1,5 +1,6 @@
 #include "TForm1.hpp"
 
+#include "accessibilite.hpp"
 #include "dialogue_systeme.hpp"
 
 #include <QApplication>
@@ -35,19 +36,33 @@ QString texte(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// Named before it has a parent or a text, so that accessibility, which finds the
+// status line and the link by name, never meets it unnamed.
 QWidget* creer(const controle& c, QWidget* parent) {
+    QWidget* w = nullptr;
     switch (c.genre) {
     case genre_controle::bouton:
-        return new QPushButton(texte(c.legende), parent);
+        w = new QPushButton;
+        break;
     case genre_controle::edition:
-        return new QLineEdit(parent);
+        w = new QLineEdit;
+        break;
     case genre_controle::etiquette:
+        w = c.id == id_controle::Ostrelle ? new TLabelLien(nullptr) : new QLabel;
         break;
     }
-    QLabel* l = c.id == id_controle::Ostrelle ? new TLabelLien(parent) : new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(false);
-    return l;
+    w->setObjectName(texte(c.nom));
+    w->setParent(parent);
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        b->setText(texte(c.legende));
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(false);
+    }
+    if (const std::string_view nom = accessibilite_de(c.id).nom; !nom.empty()) {
+        w->setAccessibleName(texte(nom));
+    }
+    return w;
 }
 
 frappe frappe_de(const QKeyEvent& touche) {
@@ -115,6 +130,7 @@ TForm1::TForm1(conversion::selection& choix)
     : outils_(std::make_unique<outils>(*this)),
       regles(choix, *outils_, [this](const TFileDialog& d) { return dialogue_systeme(d, this); }) {
     Form1 = this;
+    installer_accessibilite();
     setWindowTitle(texte(titre_fenetre));
     setFont(police());
     QPalette fond = palette();
@@ -137,7 +153,6 @@ TForm1::TForm1(conversion::selection& choix)
     const int hauteur = QFontMetrics(font()).height();
     for (const controle& c : controles) {
         QWidget* w = creer(c, surface_);
-        w->setObjectName(texte(c.nom));
         w->setGeometry(a_l_echelle(c.gauche, hauteur), a_l_echelle(c.haut, hauteur),
                        a_l_echelle(c.largeur, hauteur), a_l_echelle(c.hauteur, hauteur));
         if (c.ordre_tab >= 0) {

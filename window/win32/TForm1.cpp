@@ -1,5 +1,7 @@
 #include "TForm1.hpp"
 
+#include "accessible.hpp"
+
 #include "dialogue_systeme.hpp"
 #include "texte_large.hpp"
 
@@ -197,6 +199,14 @@ void TForm1::creer_controles(HINSTANCE instance) {
     }
     ::SetWindowSubclass(controle(id_controle::Ostrelle), procedure_lien, 0,
                         reinterpret_cast<DWORD_PTR>(this));
+    for (const fenetre::controle& c : controles) {
+        const accessibilite a = accessibilite_de(c.id);
+        if (a.role != role_accessible::ordinaire || !a.nom.empty()) {
+            ::SetWindowSubclass(controle(c.id), procedure_accessible, 0,
+                                reinterpret_cast<DWORD_PTR>(this));
+        }
+    }
+    marquer_region_vivante(controle(id_controle::termine));
     ecrire_etiquette(id_controle::Ostrelle, texte_lien());
     ecrire_etiquette(id_controle::termine, "");
 }
@@ -273,6 +283,28 @@ LRESULT CALLBACK TForm1::procedure_lien(HWND h, UINT m, WPARAM w, LPARAM l, UINT
         form->regles.signaler(id_controle::Ostrelle, evenement::sortie_pointeur);
     } else if (m == WM_NCDESTROY) {
         ::RemoveWindowSubclass(h, procedure_lien, 0);
+    }
+    return ::DefSubclassProc(h, m, w, l);
+}
+
+// Screen readers ask a control for its object; the window's rules name it.
+LRESULT CALLBACK TForm1::procedure_accessible(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR,
+                                              DWORD_PTR donnees) noexcept {
+    auto* form = reinterpret_cast<TForm1*>(donnees);
+    if (m == WM_GETOBJECT) {
+        if (const auto id = form->id_de(h)) {
+            presentation_accessible p{accessibilite_de(*id), {}};
+            if (p.quoi.role == role_accessible::lien) {
+                p.action_par_defaut = [form] {
+                    form->regles.signaler(id_controle::Ostrelle, evenement::clic);
+                };
+            }
+            if (const LRESULT r = objet_accessible(h, w, l, p); r != 0) {
+                return r;
+            }
+        }
+    } else if (m == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(h, procedure_accessible, 0);
     }
     return ::DefSubclassProc(h, m, w, l);
 }
@@ -404,6 +436,9 @@ void TForm1::ecrire_etiquette(id_controle c, std::string_view texte) {
     HWND h = controle(c);
     const std::wstring large_texte = large(texte);
     ::SetWindowTextW(h, large_texte.c_str());
+    if (accessibilite_de(c).role == role_accessible::barre_etat) {
+        annoncer_nouveau_nom(h); // the system raises nothing of its own
+    }
     HDC dc = ::GetDC(h);
     HGDIOBJ avant = ::SelectObject(dc, police_);
     RECT r{0, 0, 0, 0};

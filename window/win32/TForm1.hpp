@@ -53,6 +53,8 @@ private:
     static LRESULT CALLBACK procedure(HWND h, UINT m, WPARAM w, LPARAM l) noexcept;
     static LRESULT CALLBACK procedure_lien(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR,
                                            DWORD_PTR donnees) noexcept;
+    static LRESULT CALLBACK procedure_accessible(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR,
+                                                 DWORD_PTR donnees) noexcept;
     LRESULT message(UINT m, WPARAM w, LPARAM l);
 
     void creer_controles(HINSTANCE instance);

@@ -4,12 +4,15 @@
 #include "boucle.hpp"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 namespace fenetre {
 
 int demarrer(HINSTANCE instance, int affichage) {
     INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&classes);
+    // Screen readers reach the controls' objects through COM.
+    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     conversion::selection choix;
     int code = 0;
     {
@@ -18,6 +21,9 @@ int demarrer(HINSTANCE instance, int affichage) {
         code = boucle_messages(form);
     }
     choix = {};
+    if (SUCCEEDED(com)) {
+        ::CoUninitialize();
+    }
     return code;
 }
 

@@ -1,5 +1,6 @@
 #include "window/qt/TForm1.hpp"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -247,6 +248,38 @@ private slots:
         QCOMPARE(capture.urls, QList<QUrl>{QUrl("https://www.example.com/")});
         QDesktopServices::unsetUrlHandler("https");
         QCOMPARE(form->termine->text(), QString());
+    }
+
+    // What a screen reader is told, read through Qt's own accessibility.
+    void accessibilite() {
+        auto* edition = QAccessible::queryAccessibleInterface(form->choix_IGN);
+        QCOMPARE(edition->text(QAccessible::Name), QString("Fichier IGN Rando"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(form->choix_PCX5)->text(QAccessible::Name),
+                 QString("Fichier PCX5"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->text(QAccessible::Name),
+                 QString(" IGN Rando -> PCX5"));
+
+        auto* etat = QAccessible::queryAccessibleInterface(form->termine);
+        QCOMPARE(etat->role(), QAccessible::StatusBar);
+        QTest::keyClick(form.get(), Qt::Key_E, Qt::AltModifier);
+        attendre_clic();
+        QCOMPARE(etat->text(QAccessible::Name), form->termine->text());
+        QVERIFY(form->termine->text().startsWith("Problème"));
+        QCOMPARE(edition->text(QAccessible::Name), QString("Fichier IGN Rando"));
+
+        auto* lien = QAccessible::queryAccessibleInterface(form->Ostrelle);
+        QCOMPARE(lien->role(), QAccessible::Link);
+        QVERIFY(!lien->state().focusable);
+        QCOMPARE(lien->text(QAccessible::Name), form->Ostrelle->text());
+        QAccessibleActionInterface* actions = lien->actionInterface();
+        QVERIFY(actions != nullptr);
+        QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        CaptureUrl capture;
+        QDesktopServices::setUrlHandler("https", &capture, "ouvrir");
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QDesktopServices::unsetUrlHandler("https");
+        QCOMPARE(capture.urls,
+                 QList<QUrl>{QUrl(QString::fromStdString(std::string(fenetre::adresse_site())))});
     }
 
     void choixDesFichiers() {

@@ -60,6 +60,14 @@ etat=$("$wine" "$lire" etat)
 cmp "$travail/sortie.txt" "$donnees/boucle.txt"
 cmp "$travail/route.rdn" "$donnees/boucle.rdn"
 
+# From another process, as a screen reader: the edit boxes keep their names once
+# the status line has spoken, and the status line is a status bar (role 23).
+msaa=$("$wine" "$lire" msaa | tr -d '\r')
+for attendu in "choix_IGN:Fichier IGN Rando|42" "choix_PCX5:Fichier PCX5|42" \
+    "termine:Conversion terminée|23"; do
+    grep -qxF "$attendu" <<<"$msaa" || { echo "MSAA : pas de « $attendu » dans : $msaa"; exit 1; }
+done
+
 touches " IGN Rando -> PCX5" key alt+q
 code=0
 wait "$pid" || code=$?

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdlib>
@@ -423,6 +426,124 @@ TEST_F(FenetreWin32, QuitterEtFermerTerminentAvecZero) {
     form.reset();
     EXPECT_FALSE(::IsWindow(fenetre));
     EXPECT_EQ(Form1, nullptr);
+}
+
+// What a screen reader reads through MSAA: each control's object as the system
+// hands it over (AccessibleObjectFromWindow), and the status line's change event.
+struct lecture_msaa {
+    std::wstring nom, raccourci, action;
+    LONG role = 0, etat = 0;
+};
+
+lecture_msaa lire_msaa(HWND controle) {
+    IAccessible* objet = nullptr;
+    lecture_msaa l;
+    const HRESULT r =
+        ::AccessibleObjectFromWindow(controle, static_cast<DWORD>(OBJID_CLIENT),
+                                     __uuidof(IAccessible), reinterpret_cast<void**>(&objet));
+    if (FAILED(r)) {
+        l.nom = L"<aucun objet " + std::to_wstring(static_cast<unsigned long>(r)) + L">";
+        return l;
+    }
+    VARIANT soi;
+    soi.vt = VT_I4;
+    soi.lVal = CHILDID_SELF;
+    auto texte = [&](HRESULT (STDMETHODCALLTYPE IAccessible::*lire)(VARIANT, BSTR*)) {
+        BSTR b = nullptr;
+        std::wstring t;
+        if (SUCCEEDED((objet->*lire)(soi, &b)) && b != nullptr) {
+            t = b;
+            ::SysFreeString(b);
+        }
+        return t;
+    };
+    l.nom = texte(&IAccessible::get_accName);
+    l.raccourci = texte(&IAccessible::get_accKeyboardShortcut);
+    l.action = texte(&IAccessible::get_accDefaultAction);
+    VARIANT v;
+    if (SUCCEEDED(objet->get_accRole(soi, &v)) && v.vt == VT_I4) {
+        l.role = v.lVal;
+    }
+    if (SUCCEEDED(objet->get_accState(soi, &v)) && v.vt == VT_I4) {
+        l.etat = v.lVal;
+    }
+    objet->Release();
+    return l;
+}
+
+std::vector<HWND> noms_changes;
+
+void CALLBACK noter_changement(HWINEVENTHOOK, DWORD, HWND h, LONG objet, LONG enfant, DWORD,
+                               DWORD) {
+    if (objet == OBJID_CLIENT && enfant == CHILDID_SELF) {
+        noms_changes.push_back(h);
+    }
+}
+
+TEST_F(FenetreWin32, LecteurDEcran) {
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    using id = id_controle;
+    struct attendu {
+        id controle;
+        std::wstring_view nom, raccourci;
+        LONG role; // 0: the system's own, unchecked (Wine's buttons answer as clients)
+    };
+    auto verifier = [&](const std::vector<attendu>& table) {
+        for (const attendu& a : table) {
+            const lecture_msaa l = lire_msaa(h(a.controle));
+            EXPECT_EQ(l.nom, a.nom) << static_cast<int>(a.controle);
+            if (a.role != 0) {
+                EXPECT_EQ(l.role, a.role) << static_cast<int>(a.controle);
+            }
+            if (!a.raccourci.empty()) {
+                EXPECT_EQ(l.raccourci, a.raccourci) << static_cast<int>(a.controle);
+            }
+        }
+    };
+    const std::wstring lien = large(texte_lien());
+    const std::vector<attendu> toujours{
+        {id::IGN_Rando, L"Choisir le fichier IGN Rando", L"Alt+C", 0},
+        {id::Quitter, L"Quitter", L"Alt+Q", 0},
+        {id::choix_IGN, L"Fichier IGN Rando", L"", ROLE_SYSTEM_TEXT},
+        {id::choix_PCX5, L"Fichier PCX5", L"", ROLE_SYSTEM_TEXT},
+        {id::Ostrelle, lien, L"", ROLE_SYSTEM_LINK},
+    };
+    verifier(toujours);
+    verifier({{id::termine, L"", L"", ROLE_SYSTEM_STATUSBAR}});
+
+    // Listening for every process: Wine delivers nothing filtered by one.
+    noms_changes.clear();
+    HWINEVENTHOOK crochet =
+        ::SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
+                          noter_changement, 0, 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(crochet, nullptr);
+    ::PostMessageW(h(id::IGN_Rando), WM_SYSCHAR, 'e', 1 << 29);
+    for (int i = 0;
+         i < 50 && std::count(noms_changes.begin(), noms_changes.end(), h(id::termine)) == 0; ++i) {
+        pomper();
+    }
+    ::UnhookWinEvent(crochet);
+    EXPECT_EQ(std::count(noms_changes.begin(), noms_changes.end(), h(id::termine)), 1);
+    const std::wstring probleme = large(conversion::texte_probleme);
+    verifier(toujours); // the edit boxes keep their own names once the status line speaks
+    verifier({{id::termine, probleme, L"", ROLE_SYSTEM_STATUSBAR}});
+
+    const lecture_msaa l = lire_msaa(h(id::Ostrelle));
+    EXPECT_EQ(l.action, L"Ouvrir");
+    EXPECT_NE(l.etat & STATE_SYSTEM_LINKED, 0);
+    EXPECT_EQ(l.etat & STATE_SYSTEM_FOCUSABLE, 0);
+    IAccessible* objet = nullptr;
+    ASSERT_TRUE(SUCCEEDED(
+        ::AccessibleObjectFromWindow(h(id::Ostrelle), static_cast<DWORD>(OBJID_CLIENT),
+                                     __uuidof(IAccessible), reinterpret_cast<void**>(&objet))));
+    VARIANT soi;
+    soi.vt = VT_I4;
+    soi.lVal = CHILDID_SELF;
+    EXPECT_EQ(objet->accDoDefaultAction(soi), S_OK);
+    objet->Release();
+    ASSERT_EQ(ouvertures.size(), 1u);
+    EXPECT_EQ(ouvertures[0].adresse, large(adresse_site()));
+    ::CoUninitialize();
 }
 
 TEST(DialogueSysteme, ReglagesEtCheminsLongs) {
