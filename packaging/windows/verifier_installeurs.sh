@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Windows installer and archive under Wine: install, files, Start-menu
-# shortcut and "Apps & features" entry, a converter that works once installed, an
-# upgrade to a higher version, a refused downgrade, an uninstall that leaves
-# nothing; then the zip's contents and its converter.
+# The Windows installer and archive under Wine: its tables as validation wants
+# them, install, files, Start-menu shortcut and "Apps & features" entry, a
+# converter that works once installed, a rebuild of the same version that stays
+# one product, an upgrade to a higher version, a refused downgrade, an uninstall
+# that leaves nothing; then the zip's contents and its converter.
 # Usage: verifier_installeurs.sh BUILD VERSION WINE WIXL SOURCE.wxs DONNEES ADRESSE
 set -euo pipefail
 build=$1 version=$2 wine=$3 wixl=$4 source_msi=$5 donnees=$6 adresse=$7
@@ -16,12 +17,42 @@ msi="$build/rdn2pcx5-$version-x64.msi"
 [ -f "$msi" ] || echec "pas d'installeur $msi"
 echo "installeur : $(basename "$msi"), $(stat -c %s "$msi") octets"
 
-# A higher version, from the same source.
+outils=${RDN2PCX5_OUTILS_MSI:?}
+construire() { # VERSION MSI: the installer of that version, from the same source
+    local code
+    code=$(cmake -DVERSION="$1" -P "$outils/code_produit.cmake")
+    (cd "$(dirname "$source_msi")" && "$wixl" -a x64 -D Version="$1" -D CodeProduit="$code" \
+        -o "$2" "$(basename "$source_msi")")
+    "$outils/completer_msi.sh" "$2" "$1"
+}
 IFS=. read -r majeur mineur correctif <<<"$version"
 suivante="$majeur.$mineur.$((correctif + 1))"
 msi_suivant="$travail/rdn2pcx5-$suivante-x64.msi"
-(cd "$(dirname "$source_msi")" && "$wixl" -a x64 -D Version="$suivante" -o "$msi_suivant" \
-    "$(basename "$source_msi")")
+construire "$suivante" "$msi_suivant"
+msi_refait="$travail/refait/rdn2pcx5-$version-x64.msi"
+mkdir -p "$(dirname "$msi_refait")"
+construire "$version" "$msi_refait"
+
+# The tables, as Windows Installer's validation would have them.
+table() { msiinfo export "$msi" "$1" | tr -d '\r' | tail -n +4; }
+ligne_de() { table "$1" | grep -P "^$2\t" || echec "$1 : pas de ligne $2"; }
+[ "$(msiinfo export "$msi" _ForceCodepage | tr -d '\r\0' | tail -1)" = $'1252\t_ForceCodepage' ] ||
+    echec "page de code de la base"
+msiinfo suminfo "$msi" | grep -qx 'Template: x64;1036' || echec "Template sans la langue 1036"
+for fichier in rdn2pcx5.exe rdn2pcx5_cli.exe; do
+    ligne_de File "$fichier" | grep -qP "\t$version\.0\t1036\t" || echec "File : $fichier sans version"
+    ! table MsiFileHash | grep -qP "^$fichier\t" || echec "MsiFileHash : $fichier"
+done
+ligne_de File rdn2pcx5_cli.exe | grep -qP '\tRDN2PC~1\.EXE\|rdn2pcx5-cli\.exe\t' ||
+    echec "File : pas de nom court pour rdn2pcx5-cli.exe"
+raccourci=$(ligne_de Shortcut RaccourciMenu | cut -f4)
+cle=$(ligne_de Component "$raccourci" | cut -f6)
+ligne_de Registry "$cle" | grep -qP '^[^\t]*\t1\t' || echec "raccourci sans valeur HKCU pour clé"
+for propriete in "ARPNOMODIFY	1" "ARPCONTACT	Ostrelle"; do
+    table Property | grep -qxF "$propriete" || echec "Property : $propriete"
+done
+table Property | grep -q '^ARPCOMMENTS' || echec "Property : ARPCOMMENTS"
+echo "tables : page de code 1252, versions et langue des programmes, nom court, raccourci"
 
 c=$(WINEDEBUG=-all "$wine" winepath -u 'C:\' 2>/dev/null)
 dossier="${c%/}/Program Files/rdn2pcx5"
@@ -44,7 +75,9 @@ verifier_installe() {
     e=$(entrees)
     [ "$(printf '%s\n' "$e" | grep -c .)" -eq 1 ] || echec "entrées : $e"
     for attendu in "DisplayVersion    REG_SZ    $v" "Publisher    REG_SZ    Ostrelle" \
-                   "HelpLink    REG_SZ    $adresse"; do
+                   "HelpLink    REG_SZ    $adresse" "NoModify    REG_DWORD    0x1" \
+                   'InstallLocation    REG_SZ    C:\Program Files\rdn2pcx5\' \
+                   "Contact    REG_SZ    Ostrelle"; do
         [[ "$e" == *"|    $attendu|"* ]] || echec "entrée sans « $attendu »"
     done
 }
@@ -58,6 +91,11 @@ code=$(printf '%s\n' "$(entrees)" | grep -o '{[0-9A-F-]*}' | head -1)
 "$wine" "$dossier/rdn2pcx5-cli.exe" "$donnees/boucle.rdn" "$travail/installe.txt" >/dev/null
 cmp "$travail/installe.txt" "$donnees/boucle.txt"
 echo "installé : fichiers, raccourci, entrée $version, conversion identique"
+
+# The same version built again is the same product: still one entry.
+msiexec /i "$msi_refait" /qn || true
+verifier_installe "$version"
+echo "reconstruit : même produit, une seule entrée"
 
 msiexec /i "$msi_suivant" /qn || echec "mise à jour : code $?"
 verifier_installe "$suivante"
@@ -83,6 +121,12 @@ racine="rdn2pcx5-$version-win64"
 [ "$contenu" = "$racine/LICENCE.txt $racine/LISEZMOI.txt $racine/rdn2pcx5-cli.exe $racine/rdn2pcx5.exe " ] ||
     echec "archive : $contenu"
 (cd "$travail" && cmake -E tar xf "$zip")
+# Windows' editors: CR LF, and a byte-order mark on the French guide.
+for texte in LICENCE.txt LISEZMOI.txt; do
+    ! grep -q $'[^\r]$' "$travail/$racine/$texte" || echec "$texte : fins de ligne sans CR"
+done
+[ "$(head -c 3 "$travail/$racine/LISEZMOI.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+    echec "LISEZMOI.txt sans marque d'ordre des octets"
 "$wine" "$travail/$racine/rdn2pcx5-cli.exe" "$donnees/boucle.rdn" "$travail/archive.txt" >/dev/null
 cmp "$travail/archive.txt" "$donnees/boucle.txt"
 echo "archive : $(basename "$zip"), $(stat -c %s "$zip") octets, conversion identique"

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# What wixl leaves out of the installer, put in afterwards with msibuild: the
+# database code page of its French texts (1252) and the Template's language,
+# each program's version and language in the File table (instead of a hash, so
+# that Windows Installer's file-version rules apply), the CLI's short name.
+# Usage: completer_msi.sh MSI VERSION
+set -euo pipefail
+msi=$1 version=$2
+travail=$(mktemp -d)
+trap 'rm -rf "$travail"' EXIT
+
+printf '\r\n\r\n1252\t_ForceCodepage\r\n' >"$travail/_ForceCodepage.idt"
+msibuild "$msi" -i "$travail/_ForceCodepage.idt"
+
+for fichier in rdn2pcx5.exe rdn2pcx5_cli.exe; do
+    msibuild "$msi" -q "UPDATE File SET Version='$version.0', Language='1036' WHERE File='$fichier'"
+    msibuild "$msi" -q "DELETE FROM MsiFileHash WHERE File_='$fichier'"
+done
+msibuild "$msi" -q "UPDATE File SET FileName='RDN2PC~1.EXE|rdn2pcx5-cli.exe' WHERE File='rdn2pcx5_cli.exe'"
+
+revision=$(msiinfo suminfo "$msi" | sed -n 's/^Revision number (UUID): //p')
+msibuild "$msi" -s "rdn2pcx5 $version" "Ostrelle" "x64;1036" "$revision"
