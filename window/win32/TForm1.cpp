@@ -348,6 +348,15 @@ LRESULT TForm1::message(UINT m, WPARAM w, LPARAM l) {
         // Closing in any way is the terminate request; nothing can refuse it.
         outils_->terminer();
         return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE; // nothing unsaved: an installer or a log-off may close it
+    case WM_ENDSESSION:
+        // Asked by the system to close (an install replacing the program, a
+        // log-off): the terminate request, so the program ends at once with 0.
+        if (w) {
+            outils_->terminer();
+        }
+        return 0;
     default:
         break;
     }

@@ -410,11 +410,16 @@ TEST_F(FenetreWin32, BoiteDErreurPuisLaFenetreContinue) {
 }
 
 TEST_F(FenetreWin32, QuitterEtFermerTerminentAvecZero) {
-    for (UINT fin : {0u, 1u, 2u}) {
+    for (UINT fin : {0u, 1u, 2u, 3u}) {
         if (fin == 0) {
             ::PostMessageW(form->Handle(), WM_COMMAND,
                            MAKEWPARAM(::GetDlgCtrlID(h(id_controle::Quitter)), BN_CLICKED),
                            reinterpret_cast<LPARAM>(h(id_controle::Quitter)));
+        } else if (fin == 3) {
+            // What an installer's restart manager asks of a program it replaces.
+            EXPECT_EQ(::SendMessageW(form->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP),
+                      TRUE);
+            ::SendMessageW(form->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
         } else {
             ::PostMessageW(form->Handle(), fin == 1 ? WM_CLOSE : WM_SYSCOMMAND, SC_CLOSE, 0);
         }
