@@ -14,4 +14,5 @@ find_program(WINE NAMES wine64 wine REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE})
 # One self-contained executable that needs only the system's DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Stripped once, here: the installer and the archive take these very bytes.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Two builds of one commit give the same programs, and the installer and the
+# archive both hold those very bytes; SHA256SUMS checks both packages.
+# Usage: reproductible.sh SOURCE BUILD VERSION
+set -euo pipefail
+source=$1 build=$2 version=$3
+travail=$(mktemp -d)
+trap 'rm -rf "$travail"' EXIT
+echec() { echo "ÉCHEC : $*"; exit 1; }
+
+cmake --build "$build" --target paquets >/dev/null
+(cd "$build" && sha256sum -c SHA256SUMS) || echec "SHA256SUMS"
+
+cmake -S "$source" -B "$travail/autre" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_TESTS=OFF -DRDN2PCX5_BENCH=OFF >/dev/null
+cmake --build "$travail/autre" -j "$(nproc)" --target rdn2pcx5 rdn2pcx5-cli >/dev/null
+msiextract -C "$travail/msi" "$build/rdn2pcx5-$version-x64.msi" >/dev/null
+(cd "$travail" && cmake -E tar xf "$build/rdn2pcx5-$version-win64.zip")
+for programme in window/win32/rdn2pcx5.exe cli/rdn2pcx5-cli.exe; do
+    nom=$(basename "$programme")
+    cmp "$build/$programme" "$travail/autre/$programme" || echec "$nom diffère d'une construction à l'autre"
+    cmp "$build/$programme" "$(find "$travail/msi" -name "$nom")" || echec "$nom diffère dans l'installeur"
+    cmp "$build/$programme" "$travail/rdn2pcx5-$version-win64/$nom" || echec "$nom diffère dans l'archive"
+done
+echo "programmes identiques d'une construction à l'autre, dans l'installeur et dans l'archive"
