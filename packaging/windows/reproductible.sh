@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Two builds of one commit give the same programs, and the installer and the
-# archive both hold those very bytes; SHA256SUMS checks both packages.
+# Two builds of one commit give the same programs, the second without Wine, and
+# the installer and the archive both hold those very bytes; SHA256SUMS checks
+# both packages.
 # Usage: reproductible.sh SOURCE BUILD VERSION
 set -euo pipefail
 source=$1 build=$2 version=$3
@@ -11,8 +12,10 @@ echec() { echo "ÉCHEC : $*"; exit 1; }
 cmake --build "$build" --target paquets >/dev/null
 (cd "$build" && sha256sum -c SHA256SUMS) || echec "SHA256SUMS"
 
+# The second build has no Wine: running anything through it would fail.
 cmake -S "$source" -B "$travail/autre" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_TESTS=OFF -DRDN2PCX5_BENCH=OFF >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_TESTS=OFF -DRDN2PCX5_BENCH=OFF -DWINE=/bin/false \
+    >/dev/null
 cmake --build "$travail/autre" -j "$(nproc)" --target rdn2pcx5 rdn2pcx5-cli >/dev/null
 msiextract -C "$travail/msi" "$build/rdn2pcx5-$version-x64.msi" >/dev/null
 (cd "$travail" && cmake -E tar xf "$build/rdn2pcx5-$version-win64.zip")
