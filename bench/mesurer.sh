@@ -8,8 +8,14 @@ cd "$(dirname "$0")/.."
 source scripts/paquets.sh
 installer_paquets cmake g++ make libgtest-dev hyperfine time
 
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_TESTS=OFF >/dev/null
+# The portable build (C++ library built in), and the Debian package's (the system's).
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_TESTS=OFF \
+    -DRDN2PCX5_CXX_STATIQUE=ON >/dev/null
 cmake --build build/bench -j "$(nproc)" >/dev/null
+cmake -S . -B build/bench-paquet -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_TESTS=OFF \
+    -DRDN2PCX5_GUI=OFF -DRDN2PCX5_BENCH=OFF -DRDN2PCX5_CXX_STATIQUE=OFF >/dev/null
+cmake --build build/bench-paquet -j "$(nproc)" --target rdn2pcx5-cli >/dev/null
+cli_paquet=$PWD/build/bench-paquet/cli/rdn2pcx5-cli
 cli=$PWD/build/bench/cli/rdn2pcx5-cli
 generer=$PWD/build/bench/bench/generer_route
 plancher=$PWD/build/bench/bench/plancher
@@ -45,6 +51,16 @@ for n in 1000 10000 100000 1000000; do
         printf "| %d | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %.1f | %.2f | %.2f |\n",
                n, t / 1e6, c, d, f, c / d, c / f, p * 1024 / 1e6, p * 1024 / t, (p - v) * 1024 / t }'
 done
+
+# A small route's start-up with the system's C++ library, as the package has it.
+route=$travail/route_1000.rdn
+"$generer" 1000 "$route"
+t_portable=$(moyenne "$cli $route $travail/sortie.txt")
+t_paquet=$(moyenne "$cli_paquet $route $travail/sortie.txt")
+t_dd=$(moyenne "dd if=$route of=$travail/copie bs=1M status=none")
+awk -v p="$t_portable" -v q="$t_paquet" -v d="$t_dd" 'BEGIN {
+    printf "\n1000 points : portable %.1f ms (%.2f x dd), paquet Debian %.1f ms (%.2f x dd), dd %.1f ms\n",
+           p, p / d, q, q / d, d }'
 
 # What the route check adds to reading the largest route (in memory, best of 25).
 printf '\n'

@@ -20,12 +20,17 @@ if ! avis=$(lintian --tag-display-limit 0 --fail-on error,warning "$paquet" 2>&1
     exit 1
 fi
 echo "lintian : ${avis:-rien à signaler}"
+# Its informational tags too: only the one explained below may remain.
+infos_lintian=$(lintian -I --tag-display-limit 0 "$paquet" 2>&1 | grep '^I: ' |
+    grep -v 'hardening-no-fortify-functions' || true)
+[ -z "$infos_lintian" ] || { echo "lintian, informations :"; echo "$infos_lintian"; exit 1; }
 
 infos=$(dpkg-deb -I "$paquet")
 case "$infos" in
-*"Depends: "*libqt6widgets6*) ;;
+*"Depends: "*libqt6widgets6*libstdc++6*|*"Depends: "*libstdc++6*libqt6widgets6*) ;;
 *) echo "dépendances absentes"; echo "$infos"; exit 1 ;;
 esac
+grep -q "^ Homepage: " <<<"$infos" || { echo "pas de Homepage"; echo "$infos"; exit 1; }
 dpkg-deb -x "$paquet" "$travail/racine"
 r="$travail/racine/usr"
 for f in bin/rdn2pcx5 bin/rdn2pcx5-cli \
@@ -39,6 +44,14 @@ done
 # Fortify may find no call it can protect (lintian judges that), and Debian 12's
 # own start files carry no control-flow marks, so no program there has them.
 hardening-check --nofortify --nocfprotection "$r/bin/rdn2pcx5" "$r/bin/rdn2pcx5-cli"
+
+# Security updates to the system's C++ library reach both programs.
+for programme in rdn2pcx5 rdn2pcx5-cli; do
+    objdump -p "$r/bin/$programme" | grep -q 'NEEDED *libstdc++\.so' ||
+        { echo "$programme ne charge pas la bibliothèque C++ du système"; exit 1; }
+done
+grep -qx 'Categories=Education;Geography;Qt;' "$r/share/applications/$id.desktop" ||
+    { echo "catégories de l'entrée de bureau"; exit 1; }
 
 [ "$("$r/bin/rdn2pcx5-cli" --version)" = "rdn2pcx5-cli $version" ]
 "$r/bin/rdn2pcx5-cli" "$donnees/boucle.rdn" "$travail/boucle.txt" >/dev/null
