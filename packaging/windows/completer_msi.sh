@@ -2,7 +2,9 @@
 # What wixl leaves out of the installer, put in afterwards with msibuild: the
 # database code page of its French texts (1252) and the Template's language,
 # each program's version and language in the File table (instead of a hash, so
-# that Windows Installer's file-version rules apply), the CLI's short name.
+# that Windows Installer's file-version rules apply), the CLI's short name, and
+# the French dialogs of a full-interface install (interface/*.idt: what will be
+# installed and where, the progress, the end), so that there is one installer.
 # Usage: completer_msi.sh MSI VERSION
 set -euo pipefail
 msi=$1 version=$2
@@ -11,6 +13,18 @@ trap 'rm -rf "$travail"' EXIT
 
 printf '\r\n\r\n1252\t_ForceCodepage\r\n' >"$travail/_ForceCodepage.idt"
 msibuild "$msi" -i "$travail/_ForceCodepage.idt"
+
+interface="$(dirname "$0")/interface"
+for table in Dialog Control ControlEvent EventMapping TextStyle; do
+    # msibuild reads UTF-8 and stores the texts in the database's code page.
+    sed 's/$/\r/' "$interface/$table.idt" >"$travail/$table.idt"
+    msibuild "$msi" -i "$travail/$table.idt"
+done
+msibuild "$msi" -q "INSERT INTO Property (Property, Value) VALUES ('DefaultUIFont', 'Normal')"
+# Shown only with the full interface: /qb and /qn installs run as before.
+msibuild "$msi" -q "INSERT INTO InstallUISequence (Action, Condition, Sequence) VALUES ('Bienvenue', 'NOT Installed', 1230)"
+msibuild "$msi" -q "INSERT INTO InstallUISequence (Action, Sequence) VALUES ('Progression', 1280)"
+msibuild "$msi" -q "INSERT INTO InstallUISequence (Action, Sequence) VALUES ('Fin', -1)"
 
 for fichier in rdn2pcx5.exe rdn2pcx5_cli.exe; do
     msibuild "$msi" -q "UPDATE File SET Version='$version.0', Language='1036' WHERE File='$fichier'"

@@ -5,6 +5,7 @@
 # one product, an upgrade to a higher version, a refused downgrade, an uninstall
 # that leaves nothing; then the zip's contents and its converter.
 # Usage: verifier_installeurs.sh BUILD VERSION WINE WIXL SOURCE.wxs DONNEES ADRESSE
+# With an X display (DISPLAY), the full interface is driven with xdotool.
 set -euo pipefail
 build=$1 version=$2 wine=$3 wixl=$4 source_msi=$5 donnees=$6 adresse=$7
 
@@ -83,6 +84,37 @@ verifier_installe() {
 }
 
 msiexec /x "$msi_suivant" /qn || true # what an earlier failed run may have left
+msiexec /x "$msi" /qn || true
+
+# A double-click: the full interface, answered from the keyboard as a user would.
+fenetre_installation() { xdotool search --name '^Installation de rdn2pcx5$' 2>/dev/null | head -1; }
+installation_ouverte() { [ -n "$(fenetre_installation)" ]; }
+attendre() { for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done; return 1; }
+presser() { # KEYS: to the installer's window, made active first
+    local id
+    attendre installation_ouverte || echec "pas de fenêtre « Installation de rdn2pcx5 »"
+    sleep 1 # the dialog takes its keys once drawn
+    id=$(fenetre_installation)
+    xdotool windowactivate --sync "$id" key "$1" 2>/dev/null || xdotool key "$1"
+}
+if [ -n "${DISPLAY:-}" ]; then
+    "$wine" msiexec /i "$msi" >/dev/null 2>&1 &
+    installateur=$!
+    presser alt+i
+    attendre test -f "$dossier/rdn2pcx5.exe" || echec "rien d'installé après « Installer »"
+    entree_ecrite() { [ -n "$(entrees)" ]; }
+    attendre entree_ecrite || echec "pas d'entrée dans « Applications et fonctionnalités »"
+    presser alt+t
+    code=0
+    wait "$installateur" || code=$?
+    [ "$code" -eq 0 ] || echec "installation avec l'interface : code $code"
+    verifier_installe "$version"
+    msiexec /x "$msi" /qn || echec "désinstallation : code $?"
+    echo "interface : Installer, progression, Terminer ; installé, code 0"
+fi
+msiexec /i "$msi" /qb || echec "installation /qb : code $?"
+verifier_installe "$version"
+msiexec /x "$msi" /qn || echec "désinstallation : code $?"
 
 msiexec /i "$msi" /qn || echec "installation : code $?"
 verifier_installe "$version"
