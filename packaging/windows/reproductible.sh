@@ -11,6 +11,15 @@ echec() { echo "ÉCHEC : $*"; exit 1; }
 
 cmake --build "$build" --target paquets >/dev/null
 (cd "$build" && sha256sum -c SHA256SUMS) || echec "SHA256SUMS"
+# With a SOURCE_DATE_EPOCH, the archive made again is the same, byte for byte.
+export SOURCE_DATE_EPOCH=1700000000
+zip="$build/rdn2pcx5-$version-win64.zip"
+cmake --build "$build" --target paquets >/dev/null
+cp "$zip" "$travail/premiere.zip"
+touch "$build/packaging/windows/LISEZMOI.txt"
+cmake --build "$build" --target paquets >/dev/null
+cmp "$zip" "$travail/premiere.zip" || echec "l'archive change d'une fois à l'autre"
+unset SOURCE_DATE_EPOCH
 
 # The second build has no Wine: running anything through it would fail.
 cmake -S "$source" -B "$travail/autre" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-w64-x86_64.cmake" \
