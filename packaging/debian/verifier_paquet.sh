@@ -47,7 +47,8 @@ hardening-check --nofortify --nocfprotection "$r/bin/rdn2pcx5" "$r/bin/rdn2pcx5-
 
 # Security updates to the system's C++ library reach both programs.
 for programme in rdn2pcx5 rdn2pcx5-cli; do
-    objdump -p "$r/bin/$programme" | grep -q 'NEEDED *libstdc++\.so' ||
+    entetes=$(objdump -p "$r/bin/$programme")
+    grep -q 'NEEDED *libstdc++\.so' <<<"$entetes" ||
         { echo "$programme ne charge pas la bibliothèque C++ du système"; exit 1; }
 done
 grep -qx 'Categories=Education;Geography;Qt;' "$r/share/applications/$id.desktop" ||
