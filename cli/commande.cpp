@@ -142,6 +142,11 @@ int convertir_dans_dossier(const fs::path& dossier, const std::vector<std::strin
     // one output where case does not count.
     std::map<fs::path, std::string> par_cle;
     std::vector<std::pair<fs::path, std::string>> sorties;
+    auto meme_sortie = [&erreurs](const std::string& une, const std::string& autre,
+                                  const fs::path& cible) {
+        return erreur_usage(erreurs, cite(une) + " et " + cite(autre) +
+                                         " donneraient le même fichier " + cite(texte(cible)));
+    };
     for (const std::string& route : routes) {
         if (route == "-") {
             return erreur_usage(erreurs, "« - » ne se lit pas avec -d");
@@ -149,8 +154,7 @@ int convertir_dans_dossier(const fs::path& dossier, const std::vector<std::strin
         const fs::path cible = sortie_dans(dossier, route);
         const auto [place, nouveau] = par_cle.emplace(cle_nom(cible), route);
         if (!nouveau) {
-            return erreur_usage(erreurs, cite(place->second) + " et " + cite(route) +
-                                             " donneraient le même fichier " + cite(texte(cible)));
+            return meme_sortie(place->second, route, cible);
         }
         sorties.emplace_back(cible, route);
     }
@@ -167,9 +171,7 @@ int convertir_dans_dossier(const fs::path& dossier, const std::vector<std::strin
         // Two names of one existing file (a link).
         for (std::size_t j = 0; j < i; ++j) {
             if (fs::equivalent(cible, sorties[j].first, ignore)) {
-                return erreur_usage(erreurs, cite(sorties[j].second) + " et " + cite(route) +
-                                                 " donneraient le même fichier " +
-                                                 cite(texte(cible)));
+                return meme_sortie(sorties[j].second, route, cible);
             }
         }
     }

@@ -9,8 +9,6 @@ namespace conversion {
 
 namespace {
 
-constexpr std::string_view date_heure = " 01-JAN-00 00:00:00 ";
-
 char* joindre(char* o, std::string_view morceau) noexcept {
     if (!morceau.empty()) { // an empty piece may have no bytes at all to point to
         std::memcpy(o, morceau.data(), morceau.size());

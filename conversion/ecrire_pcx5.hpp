@@ -25,6 +25,9 @@ inline constexpr std::array<std::string_view, 11> entete{
     "H  LATITUDE    LONGITUDE   DATE      TIME     ALT      ;track",
 };
 
+// The fixed date and time of every track line, with a space on each side.
+inline constexpr std::string_view date_heure = " 01-JAN-00 00:00:00 ";
+
 // The widest track line: every source at full width.
 inline constexpr std::size_t longueur_ligne_trace_max = 54;
 

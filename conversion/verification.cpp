@@ -2,7 +2,6 @@
 
 #include "ecrire_pcx5.hpp"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -59,12 +58,10 @@ std::string_view mot(std::string_view ligne, std::size_t n) {
     }
 }
 
-// The track line's coordinates: columns 4 to 26 at full width, and up to the
-// date when shorter sources have moved it left.
-std::string_view colonnes_pcx5(std::string_view position, std::array<char, 64>& tampon) {
-    constexpr std::size_t date_heure = std::string_view(" 01-JAN-00 00:00:00 ").size();
-    const std::size_t n = composer_ligne_trace(caracteres(position, 13, 31), {}, tampon.data());
-    return caracteres({tampon.data(), n - date_heure}, 4, 26);
+// A track line's coordinates: columns 4 to 26 at full width, and up to the date
+// when shorter sources have moved it left. The line has no altitude text.
+std::string_view colonnes_pcx5(std::string_view ligne) {
+    return caracteres(ligne.substr(0, ligne.size() - date_heure.size()), 4, 26);
 }
 
 } // namespace
@@ -81,9 +78,8 @@ bool coordonnees_conservees(std::string_view position) {
         return false;
     }
 
-    std::array<char, 64> tampon;
-    const std::size_t n = composer_ligne_trace(caracteres(position, 13, 31), {}, tampon.data());
-    const std::string_view ligne(tampon.data(), n);
+    const ligne_trace pcx5(position, {});
+    const std::string_view ligne = pcx5.texte();
     const std::string_view nord = mot(ligne, 1), est_ouest = mot(ligne, 2);
     if (!nord.starts_with('N') || !(est_ouest.starts_with('E') || est_ouest.starts_with('W'))) {
         return false;
@@ -119,12 +115,12 @@ void verification::noter_inexact(std::string_view ligne) {
     }
     std::string_view route = caracteres(ligne, 13, ligne.size());
     route = route.substr(0, route.find('<'));
-    std::array<char, 64> tampon;
+    const ligne_trace pcx5(ligne, {});
     details_ += "  point " + std::to_string(bilan_.nb_points) + " (ligne " +
                 std::to_string(numero_ligne_) + ") : ";
     details_ += route;
     details_ += " → ";
-    details_ += colonnes_pcx5(ligne, tampon);
+    details_ += colonnes_pcx5(pcx5.texte());
     details_ += '\n';
 }
 

@@ -2,6 +2,7 @@
 
 #include "accessibilite.hpp"
 #include "dialogue_systeme.hpp"
+#include "texte_qt.hpp"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -30,10 +31,6 @@ QFont police() {
     p.setPixelSize(11);
     p.setStyleHint(QFont::SansSerif);
     return p;
-}
-
-QString texte(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 // Named before it has a parent or a text, so that accessibility, which finds the

@@ -1,6 +1,7 @@
 #include "accessibilite.hpp"
 
 #include "lien.hpp"
+#include "texte_qt.hpp"
 
 #include "window/commun/description.hpp"
 
@@ -12,10 +13,6 @@
 namespace fenetre {
 
 namespace {
-
-QString texte(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 // A label presented in another role, named by its text.
 class acces_etiquette : public QAccessibleWidget {

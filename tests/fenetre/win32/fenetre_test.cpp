@@ -7,6 +7,8 @@
 
 #include "tests/outils.hpp"
 
+#include "lecture_msaa.hpp"
+
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
@@ -433,49 +435,7 @@ TEST_F(FenetreWin32, QuitterEtFermerTerminentAvecZero) {
     EXPECT_EQ(Form1, nullptr);
 }
 
-// What a screen reader reads through MSAA: each control's object as the system
-// hands it over (AccessibleObjectFromWindow), and the status line's change event.
-struct lecture_msaa {
-    std::wstring nom, raccourci, action;
-    LONG role = 0, etat = 0;
-};
-
-lecture_msaa lire_msaa(HWND controle) {
-    IAccessible* objet = nullptr;
-    lecture_msaa l;
-    const HRESULT r =
-        ::AccessibleObjectFromWindow(controle, static_cast<DWORD>(OBJID_CLIENT),
-                                     __uuidof(IAccessible), reinterpret_cast<void**>(&objet));
-    if (FAILED(r)) {
-        l.nom = L"<aucun objet " + std::to_wstring(static_cast<unsigned long>(r)) + L">";
-        return l;
-    }
-    VARIANT soi;
-    soi.vt = VT_I4;
-    soi.lVal = CHILDID_SELF;
-    auto texte = [&](HRESULT (STDMETHODCALLTYPE IAccessible::*lire)(VARIANT, BSTR*)) {
-        BSTR b = nullptr;
-        std::wstring t;
-        if (SUCCEEDED((objet->*lire)(soi, &b)) && b != nullptr) {
-            t = b;
-            ::SysFreeString(b);
-        }
-        return t;
-    };
-    l.nom = texte(&IAccessible::get_accName);
-    l.raccourci = texte(&IAccessible::get_accKeyboardShortcut);
-    l.action = texte(&IAccessible::get_accDefaultAction);
-    VARIANT v;
-    if (SUCCEEDED(objet->get_accRole(soi, &v)) && v.vt == VT_I4) {
-        l.role = v.lVal;
-    }
-    if (SUCCEEDED(objet->get_accState(soi, &v)) && v.vt == VT_I4) {
-        l.etat = v.lVal;
-    }
-    objet->Release();
-    return l;
-}
-
+// What a screen reader reads through MSAA, and the status line's change event.
 std::vector<HWND> noms_changes;
 
 void CALLBACK noter_changement(HWINEVENTHOOK, DWORD, HWND h, LONG objet, LONG enfant, DWORD,
@@ -537,15 +497,7 @@ TEST_F(FenetreWin32, LecteurDEcran) {
     EXPECT_EQ(l.action, L"Ouvrir");
     EXPECT_NE(l.etat & STATE_SYSTEM_LINKED, 0);
     EXPECT_EQ(l.etat & STATE_SYSTEM_FOCUSABLE, 0);
-    IAccessible* objet = nullptr;
-    ASSERT_TRUE(SUCCEEDED(
-        ::AccessibleObjectFromWindow(h(id::Ostrelle), static_cast<DWORD>(OBJID_CLIENT),
-                                     __uuidof(IAccessible), reinterpret_cast<void**>(&objet))));
-    VARIANT soi;
-    soi.vt = VT_I4;
-    soi.lVal = CHILDID_SELF;
-    EXPECT_EQ(objet->accDoDefaultAction(soi), S_OK);
-    objet->Release();
+    EXPECT_EQ(faire_action_msaa(h(id::Ostrelle)), S_OK);
     ASSERT_EQ(ouvertures.size(), 1u);
     EXPECT_EQ(ouvertures[0].adresse, large(adresse_site()));
     ::CoUninitialize();

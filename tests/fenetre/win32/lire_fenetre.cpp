@@ -5,7 +5,7 @@
 //                                gets them, one "name|role" line per control
 #include "window/win32/TForm1.hpp"
 
-#include <oleacc.h>
+#include "lecture_msaa.hpp"
 
 #include <cstdio>
 #include <string>
@@ -18,30 +18,13 @@ std::string utf8(const wchar_t* texte) {
     return octets;
 }
 
-int lire_msaa(HWND fenetre) {
+int ecrire_msaa(HWND fenetre) {
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     for (const fenetre::controle& c : fenetre::controles) {
-        HWND h = ::GetDlgItem(fenetre, fenetre::identifiant_controle(c.id));
-        IAccessible* objet = nullptr;
-        std::string nom = "?";
-        long role = 0;
-        if (SUCCEEDED(::AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT),
-                                                   __uuidof(IAccessible),
-                                                   reinterpret_cast<void**>(&objet)))) {
-            VARIANT soi;
-            soi.vt = VT_I4;
-            soi.lVal = CHILDID_SELF;
-            BSTR b = nullptr;
-            nom = SUCCEEDED(objet->get_accName(soi, &b)) && b != nullptr ? utf8(b) : "";
-            ::SysFreeString(b);
-            VARIANT v;
-            if (SUCCEEDED(objet->get_accRole(soi, &v)) && v.vt == VT_I4) {
-                role = v.lVal;
-            }
-            objet->Release();
-        }
-        std::printf("%.*s:%s|%ld\n", static_cast<int>(c.nom.size()), c.nom.data(), nom.c_str(),
-                    role);
+        const lecture_msaa l =
+            lire_msaa(::GetDlgItem(fenetre, fenetre::identifiant_controle(c.id)));
+        std::printf("%.*s:%s|%ld\n", static_cast<int>(c.nom.size()), c.nom.data(),
+                    utf8(l.nom.c_str()).c_str(), l.role);
     }
     ::CoUninitialize();
     return 0;
@@ -57,7 +40,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     HWND fenetre = ::FindWindowW(fenetre::classe_TForm1, nullptr);
     if (fenetre != nullptr && quoi == L"msaa") {
-        return lire_msaa(fenetre);
+        return ecrire_msaa(fenetre);
     }
     if (quoi != L"etat" || fenetre == nullptr) {
         return 2;
