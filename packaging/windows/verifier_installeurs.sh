@@ -18,7 +18,7 @@ msi="$build/rdn2pcx5-$version-x64.msi"
 [ -f "$msi" ] || echec "pas d'installeur $msi"
 echo "installeur : $(basename "$msi"), $(stat -c %s "$msi") octets"
 
-outils=${RDN2PCX5_OUTILS_MSI:?}
+outils=$(cd "$(dirname "$0")" && pwd) # code_produit.cmake, completer_msi.sh
 construire() { # VERSION MSI: the installer of that version, from the same source
     local code
     code=$(cmake -DVERSION="$1" -P "$outils/code_produit.cmake")
