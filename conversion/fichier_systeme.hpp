@@ -47,8 +47,9 @@ struct fichier_lecture::etat {
 };
 
 struct fichier_ecriture::etat {
-    etat(fichier_systeme::poignee p, bool emprunte, tampon_ecriture::fonction_ecrire ecrire)
-        : fichier(p, emprunte), tampon(std::move(ecrire), echouer_systeme) {}
+    etat(fichier_systeme::poignee p, bool emprunte, tampon_ecriture::fonction_ecrire ecrire,
+         tampon_ecriture::fonction_preparer preparer = {})
+        : fichier(p, emprunte), tampon(std::move(ecrire), echouer_systeme, std::move(preparer)) {}
     fichier_systeme fichier;
     tampon_ecriture tampon;
 };

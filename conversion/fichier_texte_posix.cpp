@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace conversion {
@@ -120,9 +122,55 @@ std::unique_ptr<fichier_lecture::etat> lecture(int f, bool emprunte) {
         descripteur(f), emprunte, [f](char* s, std::streamsize n) { return lire(f, s, n); });
 }
 
-std::unique_ptr<fichier_ecriture::etat> ecriture(int f, bool emprunte) {
+// Emptying a file costs what writing it cost, the system freeing every page it
+// held: 11 ms for the 56 MB output of a 10^6-point track. A large file is emptied
+// on a thread of its own while the route is read; its first byte waits for it.
+class vidage {
+public:
+    // Files below this are emptied at once: a process's first thread takes 0.3 to
+    // 0.5 ms to start here, what emptying 2 to 3 MB takes.
+    static constexpr off_t taille_min_differe = off_t{4} << 20;
+
+    ~vidage() { attendre(); }
+
+    // Empties the file open as fd, of `taille` bytes; 0 or the system's error number.
+    int lancer(int fd, off_t taille) noexcept {
+        // The thread's own descriptor stays valid whatever becomes of fd.
+        const int copie = taille >= taille_min_differe ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+        if (copie >= 0) {
+            try {
+                fil_ = std::thread([this, copie] {
+                    code_ = vider(copie);
+                    ::close(copie);
+                });
+                return 0;
+            } catch (const std::system_error&) {
+                ::close(copie); // no thread to be had: emptied here
+            }
+        }
+        return vider(fd);
+    }
+
+    // 0 once the file is empty, or the system's error number.
+    int attendre() noexcept {
+        if (fil_.joinable()) {
+            fil_.join();
+        }
+        return code_;
+    }
+
+private:
+    static int vider(int fd) noexcept { return ::ftruncate(fd, 0) == 0 ? 0 : errno; }
+
+    int code_ = 0;
+    std::thread fil_;
+};
+
+std::unique_ptr<fichier_ecriture::etat> ecriture(int f, bool emprunte,
+                                                 tampon_ecriture::fonction_preparer preparer = {}) {
     return std::make_unique<fichier_ecriture::etat>(
-        descripteur(f), emprunte, [f](const char* p, std::size_t n) { return ecrire(f, p, n); });
+        descripteur(f), emprunte, [f](const char* p, std::size_t n) { return ecrire(f, p, n); },
+        std::move(preparer));
 }
 
 // The route file reached by another path (itself, a hard or a symbolic link) is
@@ -153,14 +201,17 @@ fichier_lecture fichier_lecture::entree_standard() {
 }
 
 fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
-                                   const fichier_lecture& route)
-    : etat_(ecriture(ouvrir(chemin, O_WRONLY | O_CREAT), false)) {
+                                   const fichier_lecture& route) {
+    auto v = std::make_shared<vidage>();
+    etat_ = ecriture(ouvrir(chemin, O_WRONLY | O_CREAT), false, [v] { return v->attendre(); });
     const int f = fd(etat_->fichier);
     const struct stat infos = decrire(f);
     refuser_route(infos, *route.etat_);
     verrouiller(f, infos, LOCK_EX);
-    if (S_ISREG(infos.st_mode) && ::ftruncate(f, 0) != 0) {
-        echouer(errno);
+    if (S_ISREG(infos.st_mode)) {
+        if (const int code = v->lancer(f, infos.st_size); code != 0) {
+            echouer(code);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace conversion {
 
@@ -25,8 +26,10 @@ std::streamsize tampon_lecture::xsgetn(char* s, std::streamsize n) {
     return lire_(s, n);
 }
 
-tampon_ecriture::tampon_ecriture(fonction_ecrire ecrire, fonction_echouer echouer)
-    : ecrire_(std::move(ecrire)), echouer_(echouer), octets_(new char[taille]) {
+tampon_ecriture::tampon_ecriture(fonction_ecrire ecrire, fonction_echouer echouer,
+                                 fonction_preparer preparer)
+    : ecrire_(std::move(ecrire)), echouer_(echouer), preparer_(std::move(preparer)),
+      octets_(new char[taille]) {
     setp(octets_.get(), octets_.get() + taille);
 }
 
@@ -43,7 +46,16 @@ void tampon_ecriture::vider_ou_echouer() {
     }
 }
 
+void tampon_ecriture::preparer_ou_echouer() {
+    if (preparer_) {
+        if (const int code = std::exchange(preparer_, nullptr)(); code != 0) {
+            echouer_(code);
+        }
+    }
+}
+
 tampon_ecriture::int_type tampon_ecriture::overflow(int_type c) {
+    preparer_ou_echouer();
     vider_ou_echouer();
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
         *pptr() = traits_type::to_char_type(c);
@@ -53,6 +65,7 @@ tampon_ecriture::int_type tampon_ecriture::overflow(int_type c) {
 }
 
 std::streamsize tampon_ecriture::xsputn(const char* s, std::streamsize n) {
+    preparer_ou_echouer();
     if (n <= epptr() - pptr()) {
         std::memcpy(pptr(), s, static_cast<std::size_t>(n));
         pbump(static_cast<int>(n));

@@ -32,8 +32,12 @@ public:
     using fonction_ecrire = std::function<int(const char*, std::size_t)>;
     // Raises erreur_es for the system's error number.
     using fonction_echouer = void (*)(int);
+    // Waits until the file may take its first byte; returns 0 or the system's error
+    // number.
+    using fonction_preparer = std::function<int()>;
 
-    tampon_ecriture(fonction_ecrire ecrire, fonction_echouer echouer);
+    tampon_ecriture(fonction_ecrire ecrire, fonction_echouer echouer,
+                    fonction_preparer preparer = {});
 
     // Writes out the block; returns 0 or the system's error number, and on failure
     // the block is dropped.
@@ -48,9 +52,11 @@ private:
     static constexpr std::size_t taille = 1 << 16;
 
     void vider_ou_echouer();
+    void preparer_ou_echouer();
 
     fonction_ecrire ecrire_;
     fonction_echouer echouer_;
+    fonction_preparer preparer_; // until the first byte
     std::unique_ptr<char[]> octets_;
 };
 

@@ -217,6 +217,18 @@ TEST_F(Cli, DossierDeuxNomsDUnFichier) {
     EXPECT_EQ(lire_octets(dossier / "sorties" / "Tour.txt"), attendu);
 }
 
+// Started with system calls that fail: `refus` is "RDN2PCX5_ERREUR_...=number".
+outils::lancement avec_appel_refuse(const std::string& refus) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {
+        {},
+        {},
+        false,
+        {"LD_PRELOAD=" RDN2PCX5_APPELS_REFUSES, refus,
+         // The sanitizers' run-time would otherwise insist on coming first.
+         std::string("ASAN_OPTIONS=verify_asan_link_order=0:") + (asan != nullptr ? asan : "")}};
+}
+
 // Only a lock that another program holds is a conflict; a file system with no
 // locks to give is used without one.
 TEST_F(Cli, VerrouSansDemonDeVerrous) {
@@ -224,25 +236,35 @@ TEST_F(Cli, VerrouSansDemonDeVerrous) {
         int code_systeme, code;
         std::string erreurs;
     };
-    const char* asan = std::getenv("ASAN_OPTIONS");
     for (const cas& c :
          {cas{ENOLCK, 0, ""}, cas{EOPNOTSUPP, 0, ""}, cas{ENOSYS, 0, ""},
           cas{EWOULDBLOCK, 1, "Erreur E/S " + std::to_string(EWOULDBLOCK) + ".\n"}}) {
         const fs::path sortie = dossier / "sortie.txt";
-        const auto r = lancer({cli, utf8(route), utf8(sortie)},
-                              {{},
-                               {},
-                               false,
-                               {"LD_PRELOAD=" RDN2PCX5_VERROU_REFUSE,
-                                "RDN2PCX5_ERREUR_VERROU=" + std::to_string(c.code_systeme),
-                                // The sanitizers' run-time would otherwise insist on coming first.
-                                std::string("ASAN_OPTIONS=verify_asan_link_order=0:") +
-                                    (asan != nullptr ? asan : "")}});
+        const auto r =
+            lancer({cli, utf8(route), utf8(sortie)},
+                   avec_appel_refuse("RDN2PCX5_ERREUR_VERROU=" + std::to_string(c.code_systeme)));
         EXPECT_EQ(r.code, c.code) << c.code_systeme;
         EXPECT_EQ(r.erreurs, c.erreurs);
         if (c.code == 0) {
             EXPECT_EQ(lire_octets(sortie), attendu);
         }
+    }
+}
+
+// A small output is emptied at once, a large one while the route is read: either
+// way a failure to empty it ends the run before its first byte, which keeps the
+// old ones, and before the status.
+TEST_F(Cli, VidageRefuse) {
+    for (const std::size_t taille : {std::size_t{10}, std::size_t{5} << 20}) {
+        const fs::path sortie = dossier / "sortie.txt";
+        const std::string ancien(taille, 'z');
+        outils::ecrire_octets(sortie, ancien);
+        const auto r = lancer({cli, utf8(route), utf8(sortie)},
+                              avec_appel_refuse("RDN2PCX5_ERREUR_VIDAGE=" + std::to_string(EIO)));
+        EXPECT_EQ(r.code, 1) << taille;
+        EXPECT_EQ(r.sortie, "");
+        EXPECT_EQ(r.erreurs, "Erreur E/S " + std::to_string(EIO) + ".\n");
+        EXPECT_TRUE(lire_octets(sortie) == ancien) << taille;
     }
 }
 #endif
