@@ -49,7 +49,10 @@ protected:
     int sync() override;
 
 private:
-    static constexpr std::size_t taille = 1 << 16;
+    // Larger writes cost the system less a byte: the 56 MB output of a 10^6-point
+    // track, in 256 KiB blocks instead of 64 KiB, took 0.92 of the CPU time and
+    // 0.94 of the time of the whole conversion (50 pairs of runs).
+    static constexpr std::size_t taille = 1 << 18;
 
     void vider_ou_echouer();
     void preparer_ou_echouer();
