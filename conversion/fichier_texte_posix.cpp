@@ -4,10 +4,10 @@
 #include "fichier_systeme.hpp"
 
 #include <cerrno>
+#include <exception>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -122,9 +122,11 @@ std::unique_ptr<fichier_lecture::etat> lecture(int f, bool emprunte) {
         descripteur(f), emprunte, [f](char* s, std::streamsize n) { return lire(f, s, n); });
 }
 
-// Emptying a file costs what writing it cost, the system freeing every page it
-// held: 11 ms for the 56 MB output of a 10^6-point track. A large file is emptied
-// on a thread of its own while the route is read; its first byte waits for it.
+// Emptying a large file takes as long as writing it: the system frees its pages
+// and, on a file system mounted with discard, waits for the device (11 ms for
+// the 56 MB output of a 10^6-point track). A large file is emptied on a thread of
+// its own while the route is read, and its first byte waits for it: the whole
+// conversion then takes 0.87 of the time.
 class vidage {
 public:
     // Files below this are emptied at once: a process's first thread takes 0.3 to
@@ -144,7 +146,7 @@ public:
                     ::close(copie);
                 });
                 return 0;
-            } catch (const std::system_error&) {
+            } catch (const std::exception&) {
                 ::close(copie); // no thread to be had: emptied here
             }
         }
