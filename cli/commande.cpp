@@ -114,12 +114,17 @@ fs::path sortie_dans(const fs::path& dossier, const std::string& route) {
     return dossier / nom_sortie;
 }
 
+// A route named "-" is the standard input.
+conversion::fichier_lecture ouvrir_route(const std::string& route) {
+    return route == "-" ? conversion::fichier_lecture::entree_standard()
+                        : conversion::fichier_lecture(chemin(route));
+}
+
 // "-" stands for the standard streams; the status then moves out of the output's way.
 int convertir_un(const std::string& route, const std::string& sortie, std::ostream& flux_sortie,
                  std::ostream& erreurs) {
     try {
-        auto entree = route == "-" ? conversion::fichier_lecture::entree_standard()
-                                   : conversion::fichier_lecture(chemin(route));
+        auto entree = ouvrir_route(route);
         const bool sur_la_sortie = sortie == "-";
         auto fichier = sur_la_sortie ? conversion::fichier_ecriture::sortie_standard(entree)
                                      : conversion::fichier_ecriture(chemin(sortie), entree);
@@ -211,8 +216,7 @@ int verifier(const std::vector<std::string>& routes, std::ostream& sortie, std::
     bool echec = false, inexact = false;
     for (const std::string& route : routes) {
         try {
-            auto entree = route == "-" ? conversion::fichier_lecture::entree_standard()
-                                       : conversion::fichier_lecture(chemin(route));
+            auto entree = ouvrir_route(route);
             conversion::verification v(true);
             conversion::verifier_rdn(entree.flux(), v);
             entree.fermer();

@@ -36,6 +36,16 @@ protected:
     // Whatever a test did, the route file keeps its bytes.
     void TearDown() override { EXPECT_EQ(lire_octets(route), lire_octets(donnees / "boucle.rdn")); }
 
+    // un/Tour.rdn and deux/tour.rdn, two routes whose names differ only by case,
+    // and an empty folder sorties/ for their outputs.
+    void deux_tours() {
+        for (const char* sous : {"un", "deux", "sorties"}) {
+            fs::create_directory(dossier / sous);
+        }
+        fs::copy_file(donnees / "boucle.rdn", dossier / "un" / "Tour.rdn");
+        fs::copy_file(donnees / "vide.rdn", dossier / "deux" / "tour.rdn");
+    }
+
     outils::dossier_temporaire dossier;
     const fs::path route = dossier / u8"dossier à moi" / u8"Randonnée été.rdn";
     const std::string attendu = lire_octets(donnees / "boucle.txt");
@@ -175,11 +185,7 @@ TEST_F(Cli, DossierRefuseAvantDEcrire) {
 
 // "Tour" and "tour" are one output where the system ignores case.
 TEST_F(Cli, DossierNomsQuiNeDifferentQueParLaCasse) {
-    for (const char* sous : {"un", "deux", "sorties"}) {
-        fs::create_directory(dossier / sous);
-    }
-    fs::copy_file(donnees / "boucle.rdn", dossier / "un" / "Tour.rdn");
-    fs::copy_file(donnees / "vide.rdn", dossier / "deux" / "tour.rdn");
+    deux_tours();
     const auto r = lancer({cli, "-d", utf8(dossier / "sorties"), utf8(dossier / "un" / "Tour.rdn"),
                            utf8(dossier / "deux" / "tour.rdn")});
 #ifdef _WIN32
@@ -196,11 +202,7 @@ TEST_F(Cli, DossierNomsQuiNeDifferentQueParLaCasse) {
 // Two names of one file: refused before writing when the file is there, and
 // caught before the second write when the first output makes it appear.
 TEST_F(Cli, DossierDeuxNomsDUnFichier) {
-    for (const char* sous : {"un", "deux", "sorties"}) {
-        fs::create_directory(dossier / sous);
-    }
-    fs::copy_file(donnees / "boucle.rdn", dossier / "un" / "Tour.rdn");
-    fs::copy_file(donnees / "vide.rdn", dossier / "deux" / "tour.rdn");
+    deux_tours();
     const fs::path lien = dossier / "sorties" / "tour.txt";
     fs::create_symlink("Tour.txt", lien);
     const std::vector<std::string> ligne{cli, "-d", utf8(dossier / "sorties"),
