@@ -216,10 +216,12 @@ int verifier(const std::vector<std::string>& routes, std::ostream& sortie, std::
     bool echec = false, inexact = false;
     for (const std::string& route : routes) {
         try {
-            auto entree = ouvrir_route(route);
             conversion::verification v(true);
-            conversion::verifier_rdn(entree.flux(), v);
-            entree.fermer();
+            conversion::sans_manque_de_memoire([&] {
+                auto entree = ouvrir_route(route);
+                conversion::verifier_rdn(entree.flux(), v);
+                entree.fermer();
+            });
             const conversion::bilan_verification& b = v.bilan();
             sortie << route << " : " << nombre_de(b.nb_points, "point") << ", "
                    << (b.exact() ? (b.nb_points == 1 ? "exact" : "tous exacts") : problemes(b))

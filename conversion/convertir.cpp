@@ -1,19 +1,24 @@
 #include "convertir.hpp"
 
 #include "ecrire_pcx5.hpp"
+#include "erreur_es.hpp"
 #include "lire_rdn.hpp"
 
 namespace conversion {
 
 void transcrire(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat,
                 verification* v) {
-    trace t;
-    if (v != nullptr) {
-        lire_rdn(route.flux(), t, *v);
-    } else {
-        lire_rdn(route.flux(), t);
-    }
-    ecrire_pcx5(sortie.flux(), t);
+    sans_manque_de_memoire([&] {
+        trace t;
+        if (v != nullptr) {
+            lire_rdn(route.flux(), t, *v);
+        } else {
+            lire_rdn(route.flux(), t);
+        }
+        // Only now: a route that cannot be read leaves an earlier output whole.
+        sortie.effacer_contenu();
+        ecrire_pcx5(sortie.flux(), t);
+    });
     etat.afficher(texte_termine);
     route.fermer();
     sortie.fermer();
@@ -24,10 +29,12 @@ void convertir(const selection& choix, ligne_etat& etat, verification* v) {
         etat.afficher(texte_probleme);
         return;
     }
-    // The route file first: when it cannot be opened, the output is left alone.
-    fichier_lecture route(choix.fichier_IGN);
-    fichier_ecriture sortie(choix.fichier_PCX5, route);
-    transcrire(route, sortie, etat, v);
+    sans_manque_de_memoire([&] {
+        // The route file first: when it cannot be opened, the output is left alone.
+        fichier_lecture route(choix.fichier_IGN);
+        fichier_ecriture sortie(choix.fichier_PCX5, route);
+        transcrire(route, sortie, etat, v);
+    });
 }
 
 } // namespace conversion

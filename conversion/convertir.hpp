@@ -28,9 +28,9 @@ inline constexpr std::string_view texte_probleme =
     "Problème : Fichier IGN Rando et/ou Fichier PCX5 non spécifié(s)";
 inline constexpr std::string_view texte_termine = "Conversion terminée";
 
-// The run on files already open: read the whole track, write it, report, close
-// the route file, then the output. An I/O failure leaves as erreur_es. With `v`,
-// the route is checked on the same reading.
+// The run on files already open: read the whole track, empty the output and write
+// the track into it, report, close the route file, then the output. An I/O failure leaves as
+// erreur_es. With `v`, the route is checked on the same reading.
 void transcrire(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat,
                 verification* v = nullptr);
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "caracteres.hpp"
 #include "trace.hpp"
 
 #include <array>
@@ -28,29 +27,24 @@ inline constexpr std::array<std::string_view, 11> entete{
 // The fixed date and time of every track line, with a space on each side.
 inline constexpr std::string_view date_heure = " 01-JAN-00 00:00:00 ";
 
-// The widest track line: every source at full width.
-inline constexpr std::size_t longueur_ligne_trace_max = 54;
-
-// Puts the track line of a point, by fixed columns, at `destination`, which has
-// room for the widest; returns its length. `colonnes` are characters 13 to 31 of
-// the POSITION line, as many as it has: the only ones a track line takes.
-std::size_t composer_ligne_trace(std::string_view colonnes, std::string_view altitude,
-                                 char* destination) noexcept;
-
-// One track line on its own, from a whole POSITION line and an altitude text.
+// The track line of one point, by fixed columns. `colonnes` are characters 13 to 31
+// of the POSITION line, as many as it has: the only ones a track line takes.
 class ligne_trace {
 public:
-    ligne_trace(std::string_view position, std::string_view altitude) noexcept
-        : taille_(composer_ligne_trace(caracteres(position, 13, 31), altitude, octets_.data())) {}
+    ligne_trace(std::string_view colonnes, std::string_view altitude) noexcept;
+    explicit ligne_trace(const point_trace& p) noexcept
+        : ligne_trace(p.position(), p.texte_altitude()) {}
 
     std::string_view texte() const noexcept { return {octets_.data(), taille_}; }
 
 private:
-    std::array<char, longueur_ligne_trace_max> octets_{};
-    std::size_t taille_;
+    // Every source at full width.
+    std::array<char, 54> octets_{};
+    std::size_t taille_ = 0;
 };
 
-// Writes the header, then one track line per point, each line handed over in turn.
+// Writes the header, then one track line per point, each line ended by CR LF; a
+// short write is an I/O failure.
 void ecrire_pcx5(std::streambuf& sortie, const trace& t);
 
 } // namespace conversion

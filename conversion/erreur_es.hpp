@@ -1,5 +1,6 @@
 #pragma once
 
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,6 +34,19 @@ private:
     int code_;
     genre_echec genre_;
 };
+
+// Memory that cannot be had, as an I/O failure like any other: the system's own
+// number for it (each platform's file layer gives it).
+[[noreturn]] void echouer_manque_de_memoire();
+
+// Runs `travail`, memory that cannot be had ending it as erreur_es.
+template <class Travail> void sans_manque_de_memoire(Travail&& travail) {
+    try {
+        travail();
+    } catch (const std::bad_alloc&) {
+        echouer_manque_de_memoire();
+    }
+}
 
 // A message as the error display shows it: "." appended when the last character
 // comes after "." in character-code order.

@@ -1,47 +1,102 @@
 #include "fichier_texte.hpp"
 
-#include "fichier_systeme.hpp"
+#include "appels_systeme.hpp"
+
+#include <algorithm>
+#include <cstring>
 
 namespace conversion {
 
-fichier_lecture::fichier_lecture(std::unique_ptr<etat> e) : etat_(std::move(e)) {}
-fichier_lecture::fichier_lecture(fichier_lecture&&) noexcept = default;
-fichier_lecture& fichier_lecture::operator=(fichier_lecture&&) noexcept = default;
-fichier_lecture::~fichier_lecture() = default;
+int poignee_fichier::relacher() noexcept {
+    const poignee_systeme p = p_;
+    p_ = -1;
+    return p == -1 || emprunte_ ? 0 : systeme::fermer(p);
+}
 
-std::streambuf& fichier_lecture::flux() {
-    return etat_->tampon;
+std::streamsize fichier_lecture::flux_lecture::xsgetn(char* s, std::streamsize n) {
+    return systeme::lire(p_, s, n);
 }
 
 void fichier_lecture::fermer() {
-    if (const int code = etat_->fichier.relacher(); code != 0) {
-        echouer_systeme(code);
+    if (const int code = fichier_.relacher(); code != 0) {
+        systeme::echouer(code);
     }
 }
 
-fichier_ecriture::fichier_ecriture(std::unique_ptr<etat> e) : etat_(std::move(e)) {}
-fichier_ecriture::fichier_ecriture(fichier_ecriture&&) noexcept = default;
-fichier_ecriture& fichier_ecriture::operator=(fichier_ecriture&&) noexcept = default;
+fichier_ecriture::flux_ecriture::flux_ecriture(poignee_systeme p)
+    : p_(p), octets_(new char[taille]) {
+    setp(octets_.get(), octets_.get() + taille);
+}
 
-fichier_ecriture::~fichier_ecriture() {
-    if (etat_) {
-        etat_->tampon.vider();
+int fichier_ecriture::flux_ecriture::effacer() noexcept {
+    if (!a_effacer_) {
+        return 0;
+    }
+    a_effacer_ = false;
+    return systeme::vider(p_);
+}
+
+int fichier_ecriture::flux_ecriture::vider() noexcept {
+    const auto n = static_cast<std::size_t>(pptr() - pbase());
+    setp(octets_.get(), octets_.get() + taille);
+    if (n == 0) {
+        return 0;
+    }
+    if (const int code = effacer(); code != 0) {
+        return code;
+    }
+    return systeme::ecrire(p_, octets_.get(), n);
+}
+
+void fichier_ecriture::flux_ecriture::vider_ou_echouer() {
+    if (const int code = vider(); code != 0) {
+        systeme::echouer(code);
     }
 }
 
-std::streambuf& fichier_ecriture::flux() {
-    return etat_->tampon;
+fichier_ecriture::flux_ecriture::int_type fichier_ecriture::flux_ecriture::overflow(int_type c) {
+    vider_ou_echouer();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+std::streamsize fichier_ecriture::flux_ecriture::xsputn(const char* s, std::streamsize n) {
+    for (std::streamsize reste = n; reste > 0;) {
+        if (pptr() == epptr()) {
+            vider_ou_echouer();
+        }
+        const std::streamsize pris = std::min<std::streamsize>(reste, epptr() - pptr());
+        std::memcpy(pptr(), s, static_cast<std::size_t>(pris));
+        pbump(static_cast<int>(pris));
+        s += pris;
+        reste -= pris;
+    }
+    return n;
+}
+
+int fichier_ecriture::flux_ecriture::sync() {
+    vider_ou_echouer();
+    return 0;
+}
+
+void fichier_ecriture::effacer_contenu() {
+    if (const int code = flux_.effacer(); code != 0) {
+        systeme::echouer(code);
+    }
 }
 
 void fichier_ecriture::fermer() {
     // The file is released even when its last block cannot be written.
-    const int code_vidage = etat_->tampon.vider();
-    const int code_fermeture = etat_->fichier.relacher();
+    const int code_vidage = flux_.vider();
+    const int code_fermeture = fichier_.relacher();
     if (code_vidage != 0) {
-        echouer_systeme(code_vidage);
+        systeme::echouer(code_vidage);
     }
     if (code_fermeture != 0) {
-        echouer_systeme(code_fermeture);
+        systeme::echouer(code_fermeture);
     }
 }
 

@@ -1,10 +1,32 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <streambuf>
 
 namespace conversion {
+
+// A file as the system has it open: a descriptor on POSIX, a HANDLE on Windows.
+using poignee_systeme = std::intptr_t;
+
+// Closes the file once; a borrowed one (a standard stream) is never closed.
+class poignee_fichier {
+public:
+    poignee_fichier(poignee_systeme p, bool emprunte) noexcept : p_(p), emprunte_(emprunte) {}
+    poignee_fichier(const poignee_fichier&) = delete;
+    poignee_fichier& operator=(const poignee_fichier&) = delete;
+    ~poignee_fichier() { relacher(); }
+
+    poignee_systeme get() const noexcept { return p_; }
+    // 0, or the system's error number.
+    int relacher() noexcept;
+
+private:
+    poignee_systeme p_;
+    bool emprunte_;
+};
 
 // The route file, open for reading only; others may read it meanwhile, not write it.
 // Every failed step raises erreur_es at once.
@@ -13,42 +35,85 @@ public:
     explicit fichier_lecture(const std::filesystem::path& chemin);
     static fichier_lecture entree_standard();
 
-    fichier_lecture(fichier_lecture&&) noexcept;
-    fichier_lecture& operator=(fichier_lecture&&) noexcept;
-    ~fichier_lecture();
-
-    std::streambuf& flux();
+    std::streambuf& flux() noexcept { return flux_; }
+    poignee_systeme poignee() const noexcept { return fichier_.get(); }
     void fermer();
 
-    struct etat;
-
 private:
-    explicit fichier_lecture(std::unique_ptr<etat> e);
-    std::unique_ptr<etat> etat_;
-    friend class fichier_ecriture;
+    // Reads go straight into the caller's buffer: the reader asks for blocks only.
+    class flux_lecture final : public std::streambuf {
+    public:
+        explicit flux_lecture(poignee_systeme p) noexcept : p_(p) {}
+
+    protected:
+        std::streamsize xsgetn(char* s, std::streamsize n) override;
+
+    private:
+        poignee_systeme p_;
+    };
+
+    fichier_lecture(poignee_systeme p, bool emprunte) noexcept : fichier_(p, emprunte), flux_(p) {}
+
+    poignee_fichier fichier_;
+    flux_lecture flux_;
 };
 
-// The output file, created or emptied, written through a buffer; others may read
-// it meanwhile, not write it. A file that is `route` is refused, untouched.
+// The output file, created when missing, written through a buffer; others may read
+// it meanwhile, not write it. A file that is `route` is refused, untouched. An
+// existing file keeps its bytes until `effacer_contenu`.
 class fichier_ecriture {
 public:
     fichier_ecriture(const std::filesystem::path& chemin, const fichier_lecture& route);
+    // The standard output as the shell handed it over: never emptied.
     static fichier_ecriture sortie_standard(const fichier_lecture& route);
-
-    fichier_ecriture(fichier_ecriture&&) noexcept;
-    fichier_ecriture& operator=(fichier_ecriture&&) noexcept;
     // Released without a report when the run failed: what was handed over is kept.
-    ~fichier_ecriture();
+    ~fichier_ecriture() {
+        if (fichier_.get() != -1) {
+            flux_.vider();
+        }
+    }
 
-    std::streambuf& flux();
+    // Empties an existing file, once the route has been read: a route that cannot
+    // be read leaves an earlier output whole. The first block written does it too.
+    void effacer_contenu();
+    std::streambuf& flux() noexcept { return flux_; }
     // Writes out what the buffer still holds, then releases the file.
     void fermer();
 
-    struct etat;
-
 private:
-    explicit fichier_ecriture(std::unique_ptr<etat> e);
-    std::unique_ptr<etat> etat_;
+    class flux_ecriture final : public std::streambuf {
+    public:
+        explicit flux_ecriture(poignee_systeme p);
+
+        // The file is to be emptied before its first byte.
+        void a_effacer() noexcept { a_effacer_ = true; }
+        // Empties it if it is to be, once; 0, or the system's error number.
+        int effacer() noexcept;
+        // Writes out the block; 0, or the system's error number, the block dropped.
+        int vider() noexcept;
+
+    protected:
+        int_type overflow(int_type c) override;
+        std::streamsize xsputn(const char* s, std::streamsize n) override;
+        int sync() override;
+
+    private:
+        // Larger writes cost the system less a byte: the 56 MB output of a
+        // 10^6-point track, in 256 KiB blocks instead of 64 KiB, took 0.94 of the
+        // time of the whole conversion.
+        static constexpr std::size_t taille = std::size_t{1} << 18;
+
+        void vider_ou_echouer();
+
+        poignee_systeme p_;
+        bool a_effacer_ = false;
+        std::unique_ptr<char[]> octets_;
+    };
+
+    fichier_ecriture(poignee_systeme p, bool emprunte) : fichier_(p, emprunte), flux_(p) {}
+
+    poignee_fichier fichier_;
+    flux_ecriture flux_;
 };
 
 } // namespace conversion

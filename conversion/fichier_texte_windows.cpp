@@ -1,10 +1,11 @@
 #include "fichier_texte.hpp"
 
+#include "appels_systeme.hpp"
 #include "erreur_es.hpp"
-#include "fichier_systeme.hpp"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -16,7 +17,15 @@ namespace {
     throw erreur_es(static_cast<int>(code), genre_windows(code));
 }
 
-HANDLE ouvrir(const std::filesystem::path& chemin, DWORD acces, DWORD creation) {
+HANDLE handle(poignee_systeme p) {
+    return reinterpret_cast<HANDLE>(p);
+}
+
+poignee_systeme poignee(HANDLE h) {
+    return reinterpret_cast<poignee_systeme>(h);
+}
+
+poignee_systeme ouvrir(const std::filesystem::path& chemin, DWORD acces, DWORD creation) {
     // Shared for reading only: nobody else writes either file while a run holds it,
     // and the route file asked for as the output is refused by the system itself.
     const HANDLE h = ::CreateFileW(chemin.c_str(), acces, FILE_SHARE_READ, nullptr, creation,
@@ -24,41 +33,15 @@ HANDLE ouvrir(const std::filesystem::path& chemin, DWORD acces, DWORD creation) 
     if (h == INVALID_HANDLE_VALUE) {
         echouer(::GetLastError());
     }
-    return h;
+    return poignee(h);
 }
 
-HANDLE standard(DWORD quel) {
+poignee_systeme standard(DWORD quel) {
     const HANDLE h = ::GetStdHandle(quel);
     if (h == INVALID_HANDLE_VALUE || h == nullptr) {
         echouer(h == nullptr ? ERROR_INVALID_HANDLE : ::GetLastError());
     }
-    return h;
-}
-
-std::streamsize lire(HANDLE h, char* s, std::streamsize n) {
-    DWORD lus = 0;
-    const DWORD demande = static_cast<DWORD>(std::min<std::streamsize>(n, 1 << 30));
-    if (!::ReadFile(h, s, demande, &lus, nullptr)) {
-        const DWORD code = ::GetLastError();
-        if (code == ERROR_BROKEN_PIPE) { // a pipe whose writer is done
-            return 0;
-        }
-        echouer(code);
-    }
-    return static_cast<std::streamsize>(lus);
-}
-
-int ecrire(HANDLE h, const char* p, std::size_t n) noexcept {
-    while (n > 0) {
-        DWORD ecrits = 0;
-        const DWORD demande = static_cast<DWORD>(std::min<std::size_t>(n, 1 << 30));
-        if (!::WriteFile(h, p, demande, &ecrits, nullptr)) {
-            return static_cast<int>(::GetLastError());
-        }
-        p += ecrits;
-        n -= ecrits;
-    }
-    return 0;
+    return poignee(h);
 }
 
 // What tells a disk file from any other: the volume and the file's number on it.
@@ -106,49 +89,77 @@ bool meme_fichier(HANDLE sortie, HANDLE route) {
     return false;
 }
 
-HANDLE poignee(const fichier_systeme& f) {
-    return reinterpret_cast<HANDLE>(f.p());
-}
-
-std::unique_ptr<fichier_lecture::etat> lecture(HANDLE h, bool emprunte) {
-    return std::make_unique<fichier_lecture::etat>(
-        reinterpret_cast<fichier_systeme::poignee>(h), emprunte,
-        [h](char* s, std::streamsize n) { return lire(h, s, n); });
-}
-
-std::unique_ptr<fichier_ecriture::etat> ecriture(HANDLE h, bool emprunte) {
-    return std::make_unique<fichier_ecriture::etat>(
-        reinterpret_cast<fichier_systeme::poignee>(h), emprunte,
-        [h](const char* p, std::size_t n) { return ecrire(h, p, n); });
-}
-
 } // namespace
 
-int fichier_systeme::fermer_poignee(poignee p) noexcept {
-    return ::CloseHandle(reinterpret_cast<HANDLE>(p)) ? 0 : static_cast<int>(::GetLastError());
+namespace systeme {
+
+std::streamsize lire(poignee_systeme p, char* s, std::streamsize n) {
+    DWORD lus = 0;
+    const DWORD demande = static_cast<DWORD>(std::min<std::streamsize>(n, 1 << 30));
+    if (!::ReadFile(handle(p), s, demande, &lus, nullptr)) {
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_BROKEN_PIPE) { // a pipe whose writer is done
+            return 0;
+        }
+        conversion::echouer(code);
+    }
+    return static_cast<std::streamsize>(lus);
 }
 
-void echouer_systeme(int code) {
-    echouer(static_cast<DWORD>(code));
+int ecrire(poignee_systeme p, const char* s, std::size_t n) noexcept {
+    while (n > 0) {
+        DWORD ecrits = 0;
+        const DWORD demande = static_cast<DWORD>(std::min<std::size_t>(n, 1 << 30));
+        if (!::WriteFile(handle(p), s, demande, &ecrits, nullptr)) {
+            return static_cast<int>(::GetLastError());
+        }
+        s += ecrits;
+        n -= ecrits;
+    }
+    return 0;
+}
+
+// Nothing has been written yet: the file's position is still at its start.
+int vider(poignee_systeme p) noexcept {
+    return ::SetEndOfFile(handle(p)) ? 0 : static_cast<int>(::GetLastError());
+}
+
+int fermer(poignee_systeme p) noexcept {
+    return ::CloseHandle(handle(p)) ? 0 : static_cast<int>(::GetLastError());
+}
+
+void echouer(int code) {
+    conversion::echouer(static_cast<DWORD>(code));
+}
+
+} // namespace systeme
+
+void echouer_manque_de_memoire() {
+    echouer(ERROR_NOT_ENOUGH_MEMORY);
 }
 
 fichier_lecture::fichier_lecture(const std::filesystem::path& chemin)
-    : etat_(lecture(ouvrir(chemin, GENERIC_READ, OPEN_EXISTING), false)) {}
+    : fichier_lecture(ouvrir(chemin, GENERIC_READ, OPEN_EXISTING), false) {}
 
 fichier_lecture fichier_lecture::entree_standard() {
-    return fichier_lecture(lecture(standard(STD_INPUT_HANDLE), true));
+    return fichier_lecture(standard(STD_INPUT_HANDLE), true);
 }
 
+// Opened without emptying it: a disk file is emptied only once the route has been read.
 fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin, const fichier_lecture&)
-    : etat_(ecriture(ouvrir(chemin, GENERIC_WRITE, CREATE_ALWAYS), false)) {}
+    : fichier_ecriture(ouvrir(chemin, GENERIC_WRITE, OPEN_ALWAYS), false) {
+    if (::GetFileType(handle(fichier_.get())) == FILE_TYPE_DISK) {
+        flux_.a_effacer();
+    }
+}
 
 fichier_ecriture fichier_ecriture::sortie_standard(const fichier_lecture& route) {
-    auto e = ecriture(standard(STD_OUTPUT_HANDLE), true);
+    const poignee_systeme sortie = standard(STD_OUTPUT_HANDLE);
     // Redirected into the route file itself, the output would be written over it.
-    if (meme_fichier(poignee(e->fichier), poignee(route.etat_->fichier))) {
+    if (meme_fichier(handle(sortie), handle(route.poignee()))) {
         echouer(ERROR_SHARING_VIOLATION);
     }
-    return fichier_ecriture(std::move(e));
+    return fichier_ecriture(sortie, true);
 }
 
 } // namespace conversion

@@ -1,9 +1,6 @@
 #include "lignes.hpp"
 
-#include "erreur_es.hpp"
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace conversion {
@@ -14,6 +11,7 @@ constexpr char lf = '\n';
 constexpr char cr = '\r';
 constexpr char ctrl_z = '\x1a';
 
+// The first `octet` in [debut, fin), or fin.
 const char* chercher(const char* debut, const char* fin, char octet) {
     const void* p = std::memchr(debut, octet, static_cast<std::size_t>(fin - debut));
     return p != nullptr ? static_cast<const char*>(p) : fin;
@@ -21,111 +19,94 @@ const char* chercher(const char* debut, const char* fin, char octet) {
 
 } // namespace
 
-lecteur_lignes::lecteur_lignes(std::streambuf& source, std::size_t taille_tampon)
-    : source_(source), tampon_(new char[taille_tampon]), taille_tampon_(taille_tampon),
-      masques_(new masques_bloc[taille_tampon / 64 + 1]) {}
+lecteur_lignes::lecteur_lignes(std::streambuf& source, std::size_t longueur_gardee,
+                               std::size_t taille_tampon)
+    : source_(source), longueur_gardee_(longueur_gardee), tampon_(new char[taille_tampon]),
+      taille_tampon_(taille_tampon) {}
 
-bool lecteur_lignes::remplir() {
-    const std::streamsize lus =
-        source_.sgetn(tampon_.get(), static_cast<std::streamsize>(taille_tampon_));
-    debut_ = tampon_.get();
-    fin_ = debut_ + std::max<std::streamsize>(lus, 0);
-    // The byte after a block tells whether a CR in its last place stands before an LF.
-    nb_blocs_ = fin_ != debut_ ? static_cast<std::size_t>(fin_ - debut_ - 1) / 64 : 0;
-    masquer_blocs(debut_, nb_blocs_, masques_.get());
+// True while bytes are left, filling the buffer again when it is used up.
+bool lecteur_lignes::disponible() {
+    if (debut_ == fin_) {
+        const std::streamsize lus =
+            source_.sgetn(tampon_.get(), static_cast<std::streamsize>(taille_tampon_));
+        debut_ = tampon_.get();
+        fin_ = debut_ + std::max<std::streamsize>(lus, 0);
+    }
     return debut_ != fin_;
 }
 
-// The first LF or Ctrl-Z from debut in the buffer, or its end.
-const char* lecteur_lignes::coupure(const char* debut) const noexcept {
-    return chercher(debut, chercher(debut, fin_, lf), ctrl_z);
-}
-
-// Every CR left in a line's text is dropped: before LF it belongs to the line end,
-// anywhere else it does not count.
-void lecteur_lignes::ajouter_sans_cr(const char* debut, const char* fin) {
-    for (const char* p; (p = chercher(debut, fin, cr)) != fin; debut = p + 1) {
-        ligne_.append(debut, p);
+bool lecteur_lignes::fin_du_texte() {
+    if (!texte_fini_) {
+        texte_fini_ = !disponible() || *debut_ == ctrl_z;
     }
-    ligne_.append(debut, fin);
-}
-
-// Byte by byte where it matters: lines across the buffer's edge, lines holding a
-// lone CR or a Ctrl-Z, and the text's end.
-std::string_view lecteur_lignes::lire_ligne() {
-    ligne_.clear();
-    bool debut_de_ligne = true;
-    for (;;) {
-        if (debut_ == fin_ && !remplir()) {
-            texte_fini_ = true;
-            return ligne_;
-        }
-        if (debut_de_ligne && *debut_ == ctrl_z) {
-            texte_fini_ = true;
-            return {};
-        }
-        debut_de_ligne = false;
-
-        const char* debut = debut_;
-        const char* coupure = this->coupure(debut);
-        if (coupure == fin_) {
-            ajouter_sans_cr(debut, fin_);
-            debut_ = fin_;
-            continue;
-        }
-        debut_ = coupure + 1;
-        if (*coupure == ctrl_z) {
-            ajouter_sans_cr(debut, coupure);
-            passer_reste_ligne();
-            return ligne_;
-        }
-        if (ligne_.empty()) {
-            // Wholly in the buffer just filled, at most a CR before its LF.
-            const char* premier_cr = chercher(debut, coupure, cr);
-            if (premier_cr + 1 >= coupure) {
-                return {debut, static_cast<std::size_t>(premier_cr - debut)};
-            }
-        }
-        ajouter_sans_cr(debut, coupure);
-        return ligne_;
-    }
-}
-
-void lecteur_lignes::passer_reste_ligne() {
-    for (;;) {
-        if (debut_ == fin_ && !remplir()) {
-            texte_fini_ = true;
-            return;
-        }
-        const char* coupure = this->coupure(debut_);
-        if (coupure == fin_) {
-            debut_ = fin_;
-            continue;
-        }
-        debut_ = coupure + 1;
-        if (*coupure == ctrl_z) {
-            texte_fini_ = true;
-        }
-        return;
-    }
-}
-
-// The buffer is used up: the text ends with the source or at a Ctrl-Z after it.
-bool lecteur_lignes::fin_du_tampon() {
-    texte_fini_ = !remplir() || *debut_ == ctrl_z;
     return texte_fini_;
 }
 
-void remettre(std::streambuf& sortie, std::string_view octets) {
-    const auto taille = static_cast<std::streamsize>(octets.size());
-    if (sortie.sputn(octets.data(), taille) != taille) {
-        throw erreur_es(EIO, genre_echec::autre);
+// Adds [debut, fin) to the kept line, without its CRs, up to the length kept.
+void lecteur_lignes::garder(const char* debut, const char* fin) {
+    while (debut != fin && ligne_.size() < longueur_gardee_) {
+        const char* p = chercher(debut, fin, cr);
+        ligne_.append(
+            debut, std::min(static_cast<std::size_t>(p - debut), longueur_gardee_ - ligne_.size()));
+        debut = p == fin ? fin : p + 1;
     }
 }
 
-void ecrire_ligne(std::streambuf& sortie, std::string_view texte) {
-    remettre(sortie, texte);
-    remettre(sortie, {"\r\n", 2});
+std::string_view lecteur_lignes::lire_ligne() {
+    ligne_.clear();
+    // Only the text's first line can start with Ctrl-Z: fin_du_texte sees the others.
+    if (!disponible() || *debut_ == ctrl_z) {
+        texte_fini_ = true;
+        return {};
+    }
+    for (;;) {
+        const char* fin_ligne = chercher(debut_, fin_, lf);
+        const char* coupure = chercher(debut_, fin_ligne, ctrl_z);
+        if (ligne_.empty() && coupure == fin_ligne && fin_ligne != fin_) {
+            // Nearly every line: whole in the buffer, no CR but the one before its LF.
+            const char* debut = debut_;
+            const char* limite =
+                debut + std::min(static_cast<std::size_t>(fin_ligne - debut), longueur_gardee_);
+            const char* premier_cr = chercher(debut, limite, cr);
+            if (premier_cr == limite || premier_cr + 1 == fin_ligne) {
+                debut_ = fin_ligne + 1;
+                return {debut, static_cast<std::size_t>(premier_cr - debut)};
+            }
+        }
+        garder(debut_, coupure);
+        if (coupure != fin_ligne) {
+            debut_ = coupure + 1;
+            passer_reste_ligne();
+            return ligne_;
+        }
+        if (fin_ligne != fin_) {
+            debut_ = fin_ligne + 1;
+            return ligne_;
+        }
+        debut_ = fin_;
+        if (!disponible()) { // a last line without a line end
+            texte_fini_ = true;
+            return ligne_;
+        }
+    }
+}
+
+// After a Ctrl-Z inside a line: up to its line end, or to a second Ctrl-Z, which
+// ends the text.
+void lecteur_lignes::passer_reste_ligne() {
+    while (disponible()) {
+        const char* fin_ligne = chercher(debut_, fin_, lf);
+        if (chercher(debut_, fin_ligne, ctrl_z) != fin_ligne) {
+            texte_fini_ = true;
+            return;
+        }
+        if (fin_ligne != fin_) {
+            debut_ = fin_ligne + 1;
+            return;
+        }
+        debut_ = fin_;
+    }
+    texte_fini_ = true;
 }
 
 } // namespace conversion

@@ -20,7 +20,7 @@ struct sans_trace {
 
 template <class Trace, class Verification>
 void lire(std::streambuf& route, Trace& t, Verification& v) {
-    lecteur_lignes lecteur(route);
+    lecteur_lignes lecteur(route, longueur_lue);
     lecteur.pour_chaque_ligne([&t, &v](std::string_view ligne) {
         const std::string_view etiquette = caracteres(ligne, 4, 11);
         if (etiquette == "POSITION") {

@@ -3,9 +3,16 @@
 #include "trace.hpp"
 #include "verification.hpp"
 
+#include <cstddef>
 #include <streambuf>
 
 namespace conversion {
+
+// The characters of a line that anything looks at: the track's first 31, the
+// check's coordinates and its search for a POSITION tag out of place. The rest of a
+// longer line is passed over without being kept, so that memory follows the track,
+// not the longest line.
+inline constexpr std::size_t longueur_lue = 256;
 
 // Reads a route file to its end and collects its POSITION and ALTITUDE lines.
 void lire_rdn(std::streambuf& route, trace& t);

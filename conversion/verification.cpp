@@ -4,8 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 
 namespace conversion {
@@ -78,7 +76,7 @@ bool coordonnees_conservees(std::string_view position) {
         return false;
     }
 
-    const ligne_trace pcx5(position, {});
+    const ligne_trace pcx5(caracteres(position, 13, 31), {});
     const std::string_view ligne = pcx5.texte();
     const std::string_view nord = mot(ligne, 1), est_ouest = mot(ligne, 2);
     if (!nord.starts_with('N') || !(est_ouest.starts_with('E') || est_ouest.starts_with('W'))) {
@@ -115,7 +113,7 @@ void verification::noter_inexact(std::string_view ligne) {
     }
     std::string_view route = caracteres(ligne, 13, ligne.size());
     route = route.substr(0, route.find('<'));
-    const ligne_trace pcx5(ligne, {});
+    const ligne_trace pcx5(caracteres(ligne, 13, 31), {});
     details_ += "  point " + std::to_string(bilan_.nb_points) + " (ligne " +
                 std::to_string(numero_ligne_) + ") : ";
     details_ += route;

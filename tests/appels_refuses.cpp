@@ -1,11 +1,12 @@
 // Loaded before the C library, it makes a call fail with the error number that its
 // variable gives: every flock with RDN2PCX5_ERREUR_VERROU, as on a file system that
-// has no locks to give; every ftruncate with RDN2PCX5_ERREUR_VIDAGE. Without its
-// variable, a call is the system's.
+// has no locks to give; every ftruncate with RDN2PCX5_ERREUR_VIDAGE; every read with
+// RDN2PCX5_ERREUR_LECTURE. Without its variable, a call is the system's.
 #include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,4 +33,10 @@ extern "C" int flock(int fd, int operation) {
 extern "C" int ftruncate(int fd, off_t taille) {
     return refuse("RDN2PCX5_ERREUR_VIDAGE") ? -1
                                             : suivant<int (*)(int, off_t)>("ftruncate")(fd, taille);
+}
+
+extern "C" ssize_t read(int fd, void* octets, size_t n) {
+    return refuse("RDN2PCX5_ERREUR_LECTURE")
+               ? -1
+               : suivant<ssize_t (*)(int, void*, size_t)>("read")(fd, octets, n);
 }

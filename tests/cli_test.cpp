@@ -253,21 +253,80 @@ TEST_F(Cli, VerrouSansDemonDeVerrous) {
     }
 }
 
-// A small output is emptied at once, a large one while the route is read: either
-// way a failure to empty it ends the run before its first byte, which keeps the
-// old ones, and before the status.
-TEST_F(Cli, VidageRefuse) {
-    for (const std::size_t taille : {std::size_t{10}, std::size_t{5} << 20}) {
-        const fs::path sortie = dossier / "sortie.txt";
-        const std::string ancien(taille, 'z');
-        outils::ecrire_octets(sortie, ancien);
-        const auto r = lancer({cli, utf8(route), utf8(sortie)},
-                              avec_appel_refuse("RDN2PCX5_ERREUR_VIDAGE=" + std::to_string(EIO)));
-        EXPECT_EQ(r.code, 1) << taille;
-        EXPECT_EQ(r.sortie, "");
-        EXPECT_EQ(r.erreurs, "Erreur E/S " + std::to_string(EIO) + ".\n");
-        EXPECT_TRUE(lire_octets(sortie) == ancien) << taille;
+// A route that cannot be read to its end leaves an earlier output whole.
+TEST_F(Cli, LectureEchoueeGardeLAncienneSortie) {
+    struct cas {
+        const char* nom;
+        std::string route;
+        outils::lancement comment;
+        std::string message;
+    };
+    const fs::path un_dossier = dossier / "un dossier";
+    fs::create_directory(un_dossier);
+    for (const cas& c : {
+             cas{"memoire_du_processus", "/proc/self/mem", {}, "Erreur E/S 5.\n"},
+             cas{"dossier_en_entree",
+                 "-",
+                 {un_dossier, {}, false, {}},
+                 "Accès au fichier refusé.\n"},
+             cas{"lecture_refusee", utf8(route),
+                 avec_appel_refuse("RDN2PCX5_ERREUR_LECTURE=" + std::to_string(EIO)),
+                 "Erreur E/S 5.\n"},
+         }) {
+        const fs::path sortie = dossier / "ancienne.txt";
+        outils::ecrire_octets(sortie, "ancienne sortie");
+        const auto r = lancer({cli, c.route, utf8(sortie)}, c.comment);
+        EXPECT_EQ(r.code, 1) << c.nom;
+        EXPECT_EQ(r.sortie, "") << c.nom;
+        EXPECT_EQ(r.erreurs, c.message) << c.nom;
+        EXPECT_EQ(lire_octets(sortie), "ancienne sortie") << c.nom;
     }
+}
+
+// A failure to empty the output ends the run before its first byte, which keeps
+// the old ones, and before the status.
+TEST_F(Cli, VidageRefuse) {
+    const fs::path sortie = dossier / "sortie.txt";
+    outils::ecrire_octets(sortie, "ancienne sortie");
+    const auto r = lancer({cli, utf8(route), utf8(sortie)},
+                          avec_appel_refuse("RDN2PCX5_ERREUR_VIDAGE=" + std::to_string(EIO)));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.sortie, "");
+    EXPECT_EQ(r.erreurs, "Erreur E/S " + std::to_string(EIO) + ".\n");
+    EXPECT_EQ(lire_octets(sortie), "ancienne sortie");
+}
+
+// A route whose track needs more memory than the process may have fails like any
+// other file: the system's text for it, the old output kept, and a batch goes on.
+TEST_F(Cli, MemoireEpuisee) {
+    if (outils::sous_sanitizer) {
+        GTEST_SKIP() << "l'AddressSanitizer réserve plus d'espace que la limite";
+    }
+    const fs::path grande = dossier / "grande.rdn";
+    {
+        // Three million points of 12 bytes each: about 90 MB of track.
+        std::string octets;
+        for (int k = 0; k < 3'000'000; ++k) {
+            octets += "abcPOSITION\n";
+        }
+        outils::ecrire_octets(grande, octets);
+    }
+    const fs::path sorties = dossier / "sorties";
+    fs::create_directory(sorties);
+    outils::ecrire_octets(sorties / "grande.txt", "ancienne sortie");
+    const std::string manque = "Erreur E/S " + std::to_string(ENOMEM) + ".\n";
+
+    auto r =
+        lancer({RDN2PCX5_LIMITER, "64000000", cli, utf8(grande), utf8(sorties / "grande.txt")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs, manque);
+    EXPECT_EQ(lire_octets(sorties / "grande.txt"), "ancienne sortie");
+
+    r = lancer({RDN2PCX5_LIMITER, "64000000", cli, "-d", utf8(sorties), utf8(grande), utf8(route)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs, utf8(grande) + " : " + manque);
+    EXPECT_EQ(lire_octets(sorties / "grande.txt"), "ancienne sortie");
+    EXPECT_EQ(lire_octets(sorties / u8"Randonnée été.txt"), attendu);
 }
 #endif
 

@@ -59,13 +59,10 @@ TEST_F(Run, DeuxRunsDonnentLeMemeFichier) {
     EXPECT_EQ(lire_octets(sortie), premier);
 }
 
-// A large file is emptied while the route is read, a small one at once.
 TEST_F(Run, SortiePlusLongueVidee) {
-    for (const std::size_t taille : {std::size_t{100'000}, std::size_t{5} << 20}) {
-        outils::ecrire_octets(sortie, std::string(taille, 'z'));
-        ASSERT_EQ(convertir_fichiers(route, sortie).erreur, "");
-        EXPECT_EQ(lire_octets(sortie).substr(351), pcx5_attendu_fin) << taille;
-    }
+    outils::ecrire_octets(sortie, std::string(100'000, 'z'));
+    ASSERT_EQ(convertir_fichiers(route, sortie).erreur, "");
+    EXPECT_EQ(lire_octets(sortie).substr(351), pcx5_attendu_fin);
 }
 
 TEST_F(Run, RouteVideDonneLEntete) {
@@ -205,15 +202,15 @@ INSTANTIATE_TEST_SUITE_P(Run, Echec, testing::ValuesIn(cas_echecs()),
 
 #ifndef _WIN32
 
-// The output is created, or emptied, before the route is read; a read failure
-// leaves it empty, even when the emptying of a large file was still going on.
-// Reading the first page of a process's memory fails with EIO.
-TEST_F(Run, EchecDeLectureLaisseLaSortieCreee) {
+// The output is created before the route is read, and emptied only once it has
+// been read: a read failure leaves an earlier output whole. Reading the first page
+// of a process's memory fails with EIO.
+TEST_F(Run, EchecDeLectureGardeLAncienneSortie) {
     EXPECT_EQ(convertir_fichiers("/proc/self/mem", sortie).erreur, "Erreur E/S 5");
     EXPECT_EQ(lire_octets(sortie), "");
-    outils::ecrire_octets(sortie, std::string(std::size_t{5} << 20, 'z'));
+    outils::ecrire_octets(sortie, "ancienne sortie");
     EXPECT_EQ(convertir_fichiers("/proc/self/mem", sortie).erreur, "Erreur E/S 5");
-    EXPECT_EQ(lire_octets(sortie), "");
+    EXPECT_EQ(lire_octets(sortie), "ancienne sortie");
 }
 
 // A second run cannot write a file that a run holds, nor read the one it writes.

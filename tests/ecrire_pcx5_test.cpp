@@ -1,3 +1,4 @@
+#include "conversion/caracteres.hpp"
 #include "conversion/ecrire_pcx5.hpp"
 #include "conversion/erreur_es.hpp"
 
@@ -82,7 +83,8 @@ class LigneTrace : public testing::TestWithParam<cas_ligne> {};
 
 TEST_P(LigneTrace, ColonnesFixes) {
     const cas_ligne& c = GetParam();
-    EXPECT_EQ(ligne_trace(c.position, c.altitude).texte(), c.attendue);
+    EXPECT_EQ(ligne_trace(conversion::caracteres(c.position, 13, 31), c.altitude).texte(),
+              c.attendue);
 }
 
 const std::string est = "\t\t<POSITION>45.123456,6.123456</POSITION>";

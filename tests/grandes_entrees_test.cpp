@@ -12,18 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sous_sanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sous_sanitizer = true;
-#else
-constexpr bool sous_sanitizer = false;
-#endif
-#else
-constexpr bool sous_sanitizer = false;
-#endif
-
 struct mesure {
     int code = -1;
     long pic_ko = 0;
@@ -75,7 +63,7 @@ TEST_P(GrandeEntree, ConvertieEnMemoireProportionnelle) {
     const mesure m = convertir_et_mesurer(route, dossier / "sortie.txt");
     ASSERT_EQ(m.code, 0);
     EXPECT_EQ(lignes_de_trace(dossier / "sortie.txt"), GetParam().lignes_de_trace);
-    if (!sous_sanitizer) {
+    if (!outils::sous_sanitizer) {
         EXPECT_LE(m.pic_ko * 1024, 2 * taille + (24 << 20)) << "pic " << m.pic_ko << " Kio";
     }
 }

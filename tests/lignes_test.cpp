@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -13,9 +14,12 @@ namespace {
 using conversion::lecteur_lignes;
 using namespace std::string_literals;
 
-std::vector<std::string> couper(const std::string& octets, std::size_t taille_tampon) {
+constexpr std::size_t entiere = lecteur_lignes::ligne_entiere;
+
+std::vector<std::string> couper(const std::string& octets, std::size_t taille_tampon,
+                                std::size_t longueur_gardee = entiere) {
     std::stringbuf source(octets);
-    lecteur_lignes lecteur(source, taille_tampon);
+    lecteur_lignes lecteur(source, longueur_gardee, taille_tampon);
     std::vector<std::string> lignes;
     lecteur.pour_chaque_ligne([&](std::string_view ligne) { lignes.emplace_back(ligne); });
     return lignes;
@@ -30,13 +34,25 @@ struct cas_coupure {
 
 class Coupure : public testing::TestWithParam<cas_coupure> {};
 
+// The first n characters of each line.
+std::vector<std::string> debuts(std::vector<std::string> lignes, std::size_t n) {
+    for (std::string& l : lignes) {
+        l.resize(std::min(l.size(), n));
+    }
+    return lignes;
+}
+
 // Every case is cut with several buffer sizes, so that each rule also meets the
-// buffer's edge at every place in the input; the plain reading agrees.
+// buffer's edge at every place in the input, and keeping lines whole or only their
+// start; the plain reading agrees.
 TEST_P(Coupure, DonneLesLignes) {
     const cas_coupure& c = GetParam();
     EXPECT_EQ(reference::lignes_simples(c.octets), c.lignes);
     for (std::size_t taille : {1u, 2u, 3u, 5u, 65536u}) {
-        EXPECT_EQ(couper(c.octets, taille), c.lignes) << "tampon de " << taille;
+        for (std::size_t gardee : {entiere, std::size_t{0}, std::size_t{1}, std::size_t{2}}) {
+            EXPECT_EQ(couper(c.octets, taille, gardee), debuts(c.lignes, gardee))
+                << "tampon de " << taille << ", " << gardee << " gardés";
+        }
     }
 }
 
@@ -75,10 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nom); });
 
 // Long texts thick with line ends, lone CRs and Ctrl-Zs, placed so that they meet
-// the edges of 64-byte blocks and of buffers: the lines taken straight from the
-// blocks' masks are those of the plain byte-at-a-time reading, and so are those of
-// the reader's own careful way (a buffer of one byte has no block).
-TEST(Lignes, LesLignesDesBlocsSontCellesDeLaLectureOctetParOctet) {
+// the buffer's edges: the lines are those of the plain byte-at-a-time reading, whole
+// or cut to their start.
+TEST(Lignes, CommeLaLectureOctetParOctet) {
     std::mt19937 hasard(7);
     const char alphabet[] = {'\n', '\n', '\r', '\r', '\x1a', 'a', 'P', '\0'};
     for (int essai = 0; essai < 3000; ++essai) {
@@ -90,23 +105,21 @@ TEST(Lignes, LesLignesDesBlocsSontCellesDeLaLectureOctetParOctet) {
             }
         }
         const std::vector<std::string> attendu = reference::lignes_simples(octets);
-        for (std::size_t taille : {1u, 64u, 65u, 100u, 128u, 129u, 4096u}) {
+        for (std::size_t taille : {1u, 7u, 64u, 100u, 4096u}) {
             ASSERT_EQ(couper(octets, taille), attendu)
                 << "essai " << essai << ", tampon de " << taille;
+            const std::size_t gardee = hasard() % 40;
+            ASSERT_EQ(couper(octets, taille, gardee), debuts(attendu, gardee))
+                << "essai " << essai << ", tampon de " << taille << ", " << gardee << " gardés";
         }
     }
 }
 
-TEST(Lignes, UneLigneTresLongueEstLueEntiere) {
+TEST(Lignes, UneLigneTresLongueEstLueEntiereOuParSonDebut) {
     const std::string longue(3'000'000, 'x');
     EXPECT_EQ(couper(longue + "\r\nfin", 4096), (std::vector<std::string>{longue, "fin"}));
-}
-
-TEST(Lignes, EcrireLigneAjouteCrLf) {
-    std::stringbuf sortie;
-    conversion::ecrire_ligne(sortie, "ab\0c"s);
-    conversion::ecrire_ligne(sortie, "");
-    EXPECT_EQ(sortie.str(), "ab\0c\r\n\r\n"s);
+    EXPECT_EQ(couper(longue + "\r\nfin", 4096, 256),
+              (std::vector<std::string>{longue.substr(0, 256), "fin"}));
 }
 
 } // namespace

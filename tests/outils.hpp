@@ -9,6 +9,19 @@
 
 namespace outils {
 
+// Built with AddressSanitizer, whose memory is not the program's own.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool sous_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool sous_sanitizer = true;
+#else
+inline constexpr bool sous_sanitizer = false;
+#endif
+#else
+inline constexpr bool sous_sanitizer = false;
+#endif
+
 // A fresh folder, removed with everything in it at the end of the test.
 class dossier_temporaire {
 public:
