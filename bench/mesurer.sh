@@ -1,67 +1,93 @@
 #!/usr/bin/env bash
-# Times the whole rdn2pcx5-cli process on synthetic routes of 10^3 to 10^6 points,
-# side by side, in the same run, with copying the same file with dd and with the
-# byte-traffic floor (read the route, write as many bytes as the PCX5 file holds,
-# no parsing), and prints a table; then what the route check adds to reading.
+# Times the whole rdn2pcx5-cli process on synthetic routes of 10^3 to 10^6 points
+# against copying the same file with dd, all in one run: the Debian package's build
+# (the system's C++ library), the portable one (the C++ library built in) and, with
+# AVANT=PATH of another rdn2pcx5-cli (an earlier build), that one too. Each time is
+# the median over rounds that take every command in turn, and each ratio the median
+# of the rounds' ratios, so that the machine's drifts touch all alike. Then peak
+# memory, a route of one 1 GiB line, and what the route check adds to reading.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/paquets.sh
 installer_paquets cmake g++ make libgtest-dev hyperfine time
 
-# The portable build (C++ library built in), and the Debian package's (the system's).
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_TESTS=OFF \
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_TESTS=OFF -DRDN2PCX5_GUI=OFF \
     -DRDN2PCX5_CXX_STATIQUE=ON >/dev/null
 cmake --build build/bench -j "$(nproc)" >/dev/null
 cmake -S . -B build/bench-paquet -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_TESTS=OFF \
     -DRDN2PCX5_GUI=OFF -DRDN2PCX5_BENCH=OFF -DRDN2PCX5_CXX_STATIQUE=OFF >/dev/null
 cmake --build build/bench-paquet -j "$(nproc)" --target rdn2pcx5-cli >/dev/null
-cli_paquet=$PWD/build/bench-paquet/cli/rdn2pcx5-cli
-cli=$PWD/build/bench/cli/rdn2pcx5-cli
+paquet=$PWD/build/bench-paquet/cli/rdn2pcx5-cli
+portable=$PWD/build/bench/cli/rdn2pcx5-cli
 generer=$PWD/build/bench/bench/generer_route
-plancher=$PWD/build/bench/bench/plancher
 cout_verification=$PWD/build/bench/bench/cout_verification
+avant=${AVANT:-}
+rondes=${RONDES:-5}
 
 travail=$(mktemp -d)
 trap 'rm -rf "$travail"' EXIT
 
-moyenne() { # the mean in ms of one command, from hyperfine's CSV
-    hyperfine -N --warmup 3 --runs "${RUNS:-15}" --export-csv "$travail/t.csv" "$@" >/dev/null 2>&1
-    awk -F, 'NR == 2 { printf "%.1f", $2 * 1000 }' "$travail/t.csv"
+noms=(paquet portable)
+programmes=("$paquet" "$portable")
+if [ -n "$avant" ]; then
+    noms+=(avant)
+    programmes+=("$avant")
+fi
+
+mediane() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+duree_ms() { # the median in ms of one command's runs, from hyperfine's CSV
+    hyperfine -N --warmup 2 --runs "${RUNS:-10}" --export-csv "$travail/t.csv" "$1" >/dev/null 2>&1
+    awk -F, 'NR == 2 { printf "%.3f", $4 * 1000 }' "$travail/t.csv"
 }
 pic_ko() { # peak resident memory in KiB
     /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
 }
 
-# What the process holds whatever the route: the program, its libraries, its buffers.
-: >"$travail/vide.rdn"
-pic_vide=$(pic_ko "$cli" "$travail/vide.rdn" "$travail/sortie.txt")
+entete="| points | route (MB) | dd (ms)"
+for nom in "${noms[@]}"; do entete+=" | $nom (ms) | $nom / dd"; done
+for nom in "${noms[@]}"; do entete+=" | $nom peak (MB) | / route"; done
+printf '%s |\n|' "$entete"
+for _ in $(seq $((3 + 4 * ${#noms[@]}))); do printf -- '---:|'; done
+printf '\n'
 
-printf '| points | route (MB) | rdn2pcx5-cli (ms) | dd bs=1M (ms) | floor (ms) | / dd | / floor | peak memory (MB) | memory / route | above an empty route / route |\n'
-printf '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n'
 for n in 1000 10000 100000 1000000; do
     route=$travail/route_$n.rdn
     "$generer" "$n" "$route"
     taille=$(stat -c %s "$route")
-    t_cli=$(moyenne "$cli $route $travail/sortie.txt")
-    t_dd=$(moyenne "dd if=$route of=$travail/copie bs=1M status=none")
-    t_pl=$(moyenne "$plancher $route $travail/plancher $(stat -c %s "$travail/sortie.txt")")
-    pic=$(pic_ko "$cli" "$route" "$travail/sortie.txt")
-    awk -v n="$n" -v t="$taille" -v c="$t_cli" -v d="$t_dd" -v f="$t_pl" -v p="$pic" \
-        -v v="$pic_vide" 'BEGIN {
-        printf "| %d | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %.1f | %.2f | %.2f |\n",
-               n, t / 1e6, c, d, f, c / d, c / f, p * 1024 / 1e6, p * 1024 / t, (p - v) * 1024 / t }'
+    : >"$travail/dd.txt"
+    for i in "${!noms[@]}"; do : >"$travail/${noms[$i]}.txt" >"$travail/${noms[$i]}.ratios"; done
+    for _ in $(seq "$rondes"); do
+        t_dd=$(duree_ms "dd if=$route of=$travail/copie bs=1M status=none")
+        echo "$t_dd" >>"$travail/dd.txt"
+        for i in "${!noms[@]}"; do
+            t=$(duree_ms "${programmes[$i]} $route $travail/sortie.txt")
+            echo "$t" >>"$travail/${noms[$i]}.txt"
+            awk -v t="$t" -v d="$t_dd" 'BEGIN { print t / d }' >>"$travail/${noms[$i]}.ratios"
+        done
+    done
+    ligne=$(printf '| %d | %.1f | %.1f' "$n" "$(awk -v t="$taille" 'BEGIN { print t / 1e6 }')" \
+        "$(mediane <"$travail/dd.txt")")
+    for nom in "${noms[@]}"; do
+        ligne+=$(printf ' | %.1f | %.2f' "$(mediane <"$travail/$nom.txt")" \
+            "$(mediane <"$travail/$nom.ratios")")
+    done
+    for p in "${programmes[@]}"; do
+        pic=$(pic_ko "$p" "$route" "$travail/sortie.txt")
+        ligne+=$(awk -v p="$pic" -v t="$taille" 'BEGIN { printf " | %.1f | %.2f", p * 1024 / 1e6, p * 1024 / t }')
+    done
+    printf '%s |\n' "$ligne"
 done
 
-# A small route's start-up with the system's C++ library, as the package has it.
-route=$travail/route_1000.rdn
-"$generer" 1000 "$route"
-t_portable=$(moyenne "$cli $route $travail/sortie.txt")
-t_paquet=$(moyenne "$cli_paquet $route $travail/sortie.txt")
-t_dd=$(moyenne "dd if=$route of=$travail/copie bs=1M status=none")
-awk -v p="$t_portable" -v q="$t_paquet" -v d="$t_dd" 'BEGIN {
-    printf "\n1000 points : portable %.1f ms (%.2f x dd), paquet Debian %.1f ms (%.2f x dd), dd %.1f ms\n",
-           p, p / d, q, q / d, d }'
+# One POSITION line of 1 GiB (a sparse file: its bytes are zeros): memory follows
+# the track, not the longest line.
+printf '\t\t<POSITION>' >"$travail/ligne.rdn"
+truncate -s 1G "$travail/ligne.rdn"
+printf '\nUne ligne de 1 Gio :'
+for i in "${!noms[@]}"; do
+    pic=$(pic_ko "${programmes[$i]}" "$travail/ligne.rdn" "$travail/sortie.txt")
+    printf ' %s %.1f Mo ;' "${noms[$i]}" "$(awk -v p="$pic" 'BEGIN { print p * 1024 / 1e6 }')"
+done
+printf '\n\n'
 
 # What the route check adds to reading the largest route (in memory, best of 25).
-printf '\n'
 "$cout_verification" "$travail/route_1000000.rdn"

@@ -124,14 +124,16 @@ conversion::fichier_lecture ouvrir_route(const std::string& route) {
 int convertir_un(const std::string& route, const std::string& sortie, std::ostream& flux_sortie,
                  std::ostream& erreurs) {
     try {
-        auto entree = ouvrir_route(route);
         const bool sur_la_sortie = sortie == "-";
-        auto fichier = sur_la_sortie ? conversion::fichier_ecriture::sortie_standard(entree)
-                                     : conversion::fichier_ecriture(chemin(sortie), entree);
-        flux_sortie.flush();
         etat_retenu etat;
         conversion::verification v;
-        conversion::transcrire(entree, fichier, etat, &v);
+        conversion::sans_manque_de_memoire([&] {
+            auto entree = ouvrir_route(route);
+            auto fichier = sur_la_sortie ? conversion::fichier_ecriture::sortie_standard(entree)
+                                         : conversion::fichier_ecriture(chemin(sortie), entree);
+            flux_sortie.flush();
+            conversion::transcrire(entree, fichier, etat, &v);
+        });
         (sur_la_sortie ? erreurs : flux_sortie) << etat.texte() << '\n';
         avertir(v.bilan(), route, erreurs);
         return 0;

@@ -4,12 +4,17 @@
 #include "erreur_es.hpp"
 
 #include <cerrno>
+#include <cstring>
 
 namespace conversion {
 
 ligne_trace::ligne_trace(std::string_view colonnes, std::string_view altitude) noexcept {
+    // Each piece is bounded, so that the widest line fills the buffer exactly.
     auto joindre = [this](std::string_view morceau) {
-        taille_ += morceau.copy(octets_.data() + taille_, octets_.size() - taille_);
+        if (!morceau.empty()) { // an empty piece may point nowhere
+            std::memcpy(octets_.data() + taille_, morceau.data(), morceau.size());
+            taille_ += morceau.size();
+        }
     };
     // Counted from character 13 of the POSITION line: its character 23 is the 11th.
     const bool ouest = caracteres(colonnes, 11, 11) == "-";
@@ -39,9 +44,8 @@ void ecrire_pcx5(std::streambuf& sortie, const trace& t) {
     for (const std::string_view ligne : entete) {
         ecrire_ligne(sortie, ligne);
     }
-    for (const point_trace& p : t.points()) {
-        ecrire_ligne(sortie, ligne_trace(p).texte());
-    }
+    t.pour_chaque_point(
+        [&sortie](const point_trace& p) { ecrire_ligne(sortie, ligne_trace(p).texte()); });
 }
 
 } // namespace conversion

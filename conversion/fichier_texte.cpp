@@ -64,6 +64,11 @@ fichier_ecriture::flux_ecriture::int_type fichier_ecriture::flux_ecriture::overf
 }
 
 std::streamsize fichier_ecriture::flux_ecriture::xsputn(const char* s, std::streamsize n) {
+    if (n <= epptr() - pptr()) { // nearly every line
+        std::memcpy(pptr(), s, static_cast<std::size_t>(n));
+        pbump(static_cast<int>(n));
+        return n;
+    }
     for (std::streamsize reste = n; reste > 0;) {
         if (pptr() == epptr()) {
             vider_ou_echouer();

@@ -98,10 +98,10 @@ private:
         int sync() override;
 
     private:
-        // Larger writes cost the system less a byte: the 56 MB output of a
-        // 10^6-point track, in 256 KiB blocks instead of 64 KiB, took 0.94 of the
-        // time of the whole conversion.
-        static constexpr std::size_t taille = std::size_t{1} << 18;
+        // Memory is dear at its first touch here, system calls less: against 256 KiB,
+        // 64 KiB blocks took 0.97 of the time of a 10^4-point conversion (1.03 at
+        // 10^6, which no route has).
+        static constexpr std::size_t taille = std::size_t{1} << 16;
 
         void vider_ou_echouer();
 

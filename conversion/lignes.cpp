@@ -24,22 +24,14 @@ lecteur_lignes::lecteur_lignes(std::streambuf& source, std::size_t longueur_gard
     : source_(source), longueur_gardee_(longueur_gardee), tampon_(new char[taille_tampon]),
       taille_tampon_(taille_tampon) {}
 
-// True while bytes are left, filling the buffer again when it is used up.
-bool lecteur_lignes::disponible() {
-    if (debut_ == fin_) {
-        const std::streamsize lus =
-            source_.sgetn(tampon_.get(), static_cast<std::streamsize>(taille_tampon_));
-        debut_ = tampon_.get();
-        fin_ = debut_ + std::max<std::streamsize>(lus, 0);
-    }
+// The buffer is used up: true when the source gave more.
+bool lecteur_lignes::remplir() {
+    const std::streamsize lus =
+        source_.sgetn(tampon_.get(), static_cast<std::streamsize>(taille_tampon_));
+    debut_ = tampon_.get();
+    fin_ = debut_ + std::max<std::streamsize>(lus, 0);
+    ctrl_z_ = chercher(debut_, fin_, ctrl_z);
     return debut_ != fin_;
-}
-
-bool lecteur_lignes::fin_du_texte() {
-    if (!texte_fini_) {
-        texte_fini_ = !disponible() || *debut_ == ctrl_z;
-    }
-    return texte_fini_;
 }
 
 // Adds [debut, fin) to the kept line, without its CRs, up to the length kept.
@@ -61,7 +53,7 @@ std::string_view lecteur_lignes::lire_ligne() {
     }
     for (;;) {
         const char* fin_ligne = chercher(debut_, fin_, lf);
-        const char* coupure = chercher(debut_, fin_ligne, ctrl_z);
+        const char* coupure = std::min(ctrl_z_, fin_ligne);
         if (ligne_.empty() && coupure == fin_ligne && fin_ligne != fin_) {
             // Nearly every line: whole in the buffer, no CR but the one before its LF.
             const char* debut = debut_;
@@ -76,6 +68,7 @@ std::string_view lecteur_lignes::lire_ligne() {
         garder(debut_, coupure);
         if (coupure != fin_ligne) {
             debut_ = coupure + 1;
+            ctrl_z_ = chercher(debut_, fin_, ctrl_z);
             passer_reste_ligne();
             return ligne_;
         }
@@ -96,7 +89,7 @@ std::string_view lecteur_lignes::lire_ligne() {
 void lecteur_lignes::passer_reste_ligne() {
     while (disponible()) {
         const char* fin_ligne = chercher(debut_, fin_, lf);
-        if (chercher(debut_, fin_ligne, ctrl_z) != fin_ligne) {
+        if (ctrl_z_ < fin_ligne) {
             texte_fini_ = true;
             return;
         }

@@ -33,8 +33,14 @@ private:
     std::string_view lire_ligne();
     // Whether another line follows the one just read; may fill the buffer again, so
     // it is asked only once that line has been used.
-    bool fin_du_texte();
-    bool disponible();
+    bool fin_du_texte() {
+        if (!texte_fini_) {
+            texte_fini_ = !disponible() || *debut_ == '\x1a';
+        }
+        return texte_fini_;
+    }
+    bool disponible() { return debut_ != fin_ || remplir(); }
+    bool remplir();
     void garder(const char* debut, const char* fin);
     void passer_reste_ligne();
 
@@ -44,6 +50,9 @@ private:
     std::size_t taille_tampon_;
     const char* debut_ = nullptr;
     const char* fin_ = nullptr;
+    // The buffer's next Ctrl-Z from debut_, or fin_: looked for once a buffer and
+    // after each one passed, not once a line.
+    const char* ctrl_z_ = nullptr;
     std::string ligne_; // a line that crosses the buffer's edge or holds a CR to drop
     bool texte_fini_ = false;
 };

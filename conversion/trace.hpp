@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -12,11 +14,13 @@ namespace conversion {
 
 // One point as the writer needs it: characters 13 to 31 of its POSITION line (the
 // only ones a track line takes), as many as the line has, and its altitude text.
+// Bytes only, left unset until the reader fills them: room made for points is not
+// touched until they come.
 struct point_trace {
-    std::array<char, 19> colonnes{};
-    std::uint8_t nb_colonnes = 0;
-    std::array<char, 8> altitude{};
-    std::uint8_t nb_altitude = 0;
+    std::array<char, 19> colonnes;
+    std::uint8_t nb_colonnes;
+    std::array<char, 8> altitude;
+    std::uint8_t nb_altitude;
 
     // Characters 13 to 31 of the POSITION line.
     std::string_view position() const noexcept { return {colonnes.data(), nb_colonnes}; }
@@ -26,30 +30,47 @@ struct point_trace {
 // The track of one conversion run, in the order of the file.
 class trace {
 public:
-    // Room made at once for the points of the longest routes.
-    static constexpr std::size_t capacite_depart = 10000;
-
-    trace() { points_.reserve(capacite_depart); }
+    // Points come in blocks of this many, that never move: a longer track takes
+    // one more, copying nothing. Memory is dear at its first touch here (about
+    // 3 ms a megabyte): a vector that grows by copying touches twice the track,
+    // and a 10^6-point conversion took 1.4 times as long with one.
+    static constexpr std::size_t points_par_bloc = 10000;
 
     // A new point, whose altitude text stays empty until an ALTITUDE line gives one.
     void ajouter_position(std::string_view ligne) {
-        point_trace& p = points_.emplace_back();
+        if (nb_points_ % points_par_bloc == 0) {
+            blocs_.emplace_back(new point_trace[points_par_bloc]);
+        }
+        point_trace& p = blocs_.back()[nb_points_ % points_par_bloc];
+        ++nb_points_;
         p.nb_colonnes = copier(p.colonnes, caracteres(ligne, 13, 31));
+        p.nb_altitude = 0;
     }
 
     // Sets the altitude text of the point started last (at most 8 characters
     // kept); before any point it is ignored.
     void fixer_altitude(std::string_view texte) {
-        if (!points_.empty()) {
-            point_trace& p = points_.back();
+        if (nb_points_ != 0) {
+            point_trace& p = blocs_.back()[(nb_points_ - 1) % points_par_bloc];
             p.nb_altitude = copier(p.altitude, texte);
         }
     }
 
-    std::size_t nb_points() const noexcept { return points_.size(); }
+    std::size_t nb_points() const noexcept { return nb_points_; }
     // Point k, from 1 to nb_points().
-    const point_trace& point(std::size_t k) const { return points_.at(k - 1); }
-    const std::vector<point_trace>& points() const noexcept { return points_; }
+    const point_trace& point(std::size_t k) const {
+        if (k == 0 || k > nb_points_) {
+            throw std::out_of_range("trace::point");
+        }
+        return blocs_[(k - 1) / points_par_bloc][(k - 1) % points_par_bloc];
+    }
+
+    // Hands every point, in order, to traiter(const point_trace&).
+    template <class Traitement> void pour_chaque_point(Traitement&& traiter) const {
+        for (std::size_t k = 0; k < nb_points_; ++k) {
+            traiter(blocs_[k / points_par_bloc][k % points_par_bloc]);
+        }
+    }
 
 private:
     template <std::size_t N>
@@ -57,7 +78,8 @@ private:
         return static_cast<std::uint8_t>(texte.copy(destination.data(), N));
     }
 
-    std::vector<point_trace> points_;
+    std::vector<std::unique_ptr<point_trace[]>> blocs_;
+    std::size_t nb_points_ = 0;
 };
 
 } // namespace conversion

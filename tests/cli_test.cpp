@@ -253,36 +253,6 @@ TEST_F(Cli, VerrouSansDemonDeVerrous) {
     }
 }
 
-// A route that cannot be read to its end leaves an earlier output whole.
-TEST_F(Cli, LectureEchoueeGardeLAncienneSortie) {
-    struct cas {
-        const char* nom;
-        std::string route;
-        outils::lancement comment;
-        std::string message;
-    };
-    const fs::path un_dossier = dossier / "un dossier";
-    fs::create_directory(un_dossier);
-    for (const cas& c : {
-             cas{"memoire_du_processus", "/proc/self/mem", {}, "Erreur E/S 5.\n"},
-             cas{"dossier_en_entree",
-                 "-",
-                 {un_dossier, {}, false, {}},
-                 "Accès au fichier refusé.\n"},
-             cas{"lecture_refusee", utf8(route),
-                 avec_appel_refuse("RDN2PCX5_ERREUR_LECTURE=" + std::to_string(EIO)),
-                 "Erreur E/S 5.\n"},
-         }) {
-        const fs::path sortie = dossier / "ancienne.txt";
-        outils::ecrire_octets(sortie, "ancienne sortie");
-        const auto r = lancer({cli, c.route, utf8(sortie)}, c.comment);
-        EXPECT_EQ(r.code, 1) << c.nom;
-        EXPECT_EQ(r.sortie, "") << c.nom;
-        EXPECT_EQ(r.erreurs, c.message) << c.nom;
-        EXPECT_EQ(lire_octets(sortie), "ancienne sortie") << c.nom;
-    }
-}
-
 // A failure to empty the output ends the run before its first byte, which keeps
 // the old ones, and before the status.
 TEST_F(Cli, VidageRefuse) {
@@ -329,6 +299,51 @@ TEST_F(Cli, MemoireEpuisee) {
     EXPECT_EQ(lire_octets(sorties / u8"Randonnée été.txt"), attendu);
 }
 #endif
+
+// A route that cannot be read to its end leaves an earlier output whole; so does
+// one that cannot be opened.
+TEST_F(Cli, LectureEchoueeGardeLAncienneSortie) {
+    struct cas {
+        const char* nom;
+        std::string route;
+        outils::lancement comment;
+        std::string message;
+    };
+    const fs::path un_dossier = dossier / "un dossier";
+    fs::create_directory(un_dossier);
+    std::vector<cas> table{
+        {"dossier", utf8(un_dossier), {}, "Accès au fichier refusé.\n"},
+#ifndef _WIN32
+        {"memoire_du_processus", "/proc/self/mem", {}, "Erreur E/S 5.\n"},
+        {"dossier_en_entree", "-", {un_dossier, {}, false, {}}, "Accès au fichier refusé.\n"},
+        {"lecture_refusee", utf8(route),
+         avec_appel_refuse("RDN2PCX5_ERREUR_LECTURE=" + std::to_string(EIO)), "Erreur E/S 5.\n"},
+#endif
+    };
+#ifdef _WIN32
+    // Another program's lock on the whole route: reading it is refused.
+    const HANDLE verrou = ::CreateFileW(route.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(verrou, INVALID_HANDLE_VALUE);
+    OVERLAPPED tout{};
+    ASSERT_TRUE(::LockFileEx(verrou, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                             MAXDWORD, MAXDWORD, &tout));
+    table.push_back({"route_verrouillee", utf8(route), {}, "Erreur E/S 33.\n"});
+#endif
+    for (const cas& c : table) {
+        const fs::path sortie = dossier / "ancienne.txt";
+        outils::ecrire_octets(sortie, "ancienne sortie");
+        const auto r = lancer({cli, c.route, utf8(sortie)}, c.comment);
+        EXPECT_EQ(r.code, 1) << c.nom;
+        EXPECT_EQ(r.sortie, "") << c.nom;
+        EXPECT_EQ(r.erreurs, c.message) << c.nom;
+        EXPECT_EQ(lire_octets(sortie), "ancienne sortie") << c.nom;
+    }
+#ifdef _WIN32
+    ::UnlockFileEx(verrou, 0, MAXDWORD, MAXDWORD, &tout);
+    ::CloseHandle(verrou);
+#endif
+}
 
 #ifdef _WIN32
 // What Windows reads from the program file: a manifest with long paths (without

@@ -101,10 +101,10 @@ TEST(LireRdn, LongueLignePosition) {
     EXPECT_EQ(sortie.str().substr(351), "T  N45.1234560 W006.777777 01-JAN-00 00:00:00 \r\n");
 }
 
-// The track starts with room for 10000 points and grows past it: nothing is dropped.
+// The track grows a block at a time: nothing is dropped at a block's edge.
 TEST(LireRdn, AuDelaDeLaCapaciteDeDepart) {
     for (std::size_t n :
-         {conversion::trace::capacite_depart, 3 * conversion::trace::capacite_depart + 1}) {
+         {conversion::trace::points_par_bloc, 3 * conversion::trace::points_par_bloc + 1}) {
         std::string octets;
         for (std::size_t k = 1; k <= n; ++k) {
             octets += "abcPOSITION " + std::to_string(k) + "\r\nabcALTITUDE " +
