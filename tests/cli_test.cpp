@@ -311,8 +311,14 @@ TEST_F(Cli, LectureEchoueeGardeLAncienneSortie) {
     };
     const fs::path un_dossier = dossier / "un dossier";
     fs::create_directory(un_dossier);
-    std::vector<cas> table{
+#ifdef _WIN32
+    const std::string entree_illisible = "Accès au fichier refusé.\n";
+#else
+    const std::string entree_illisible = "Erreur E/S " + std::to_string(EBADF) + ".\n";
+#endif
+    const std::vector<cas> table{
         {"dossier", utf8(un_dossier), {}, "Accès au fichier refusé.\n"},
+        {"entree_ouverte_en_ecriture", "-", {route, {}, false, {}, true}, entree_illisible},
 #ifndef _WIN32
         {"memoire_du_processus", "/proc/self/mem", {}, "Erreur E/S 5.\n"},
         {"dossier_en_entree", "-", {un_dossier, {}, false, {}}, "Accès au fichier refusé.\n"},
@@ -320,16 +326,6 @@ TEST_F(Cli, LectureEchoueeGardeLAncienneSortie) {
          avec_appel_refuse("RDN2PCX5_ERREUR_LECTURE=" + std::to_string(EIO)), "Erreur E/S 5.\n"},
 #endif
     };
-#ifdef _WIN32
-    // Another program's lock on the whole route: reading it is refused.
-    const HANDLE verrou = ::CreateFileW(route.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(verrou, INVALID_HANDLE_VALUE);
-    OVERLAPPED tout{};
-    ASSERT_TRUE(::LockFileEx(verrou, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
-                             MAXDWORD, MAXDWORD, &tout));
-    table.push_back({"route_verrouillee", utf8(route), {}, "Erreur E/S 33.\n"});
-#endif
     for (const cas& c : table) {
         const fs::path sortie = dossier / "ancienne.txt";
         outils::ecrire_octets(sortie, "ancienne sortie");
@@ -339,10 +335,6 @@ TEST_F(Cli, LectureEchoueeGardeLAncienneSortie) {
         EXPECT_EQ(r.erreurs, c.message) << c.nom;
         EXPECT_EQ(lire_octets(sortie), "ancienne sortie") << c.nom;
     }
-#ifdef _WIN32
-    ::UnlockFileEx(verrou, 0, MAXDWORD, MAXDWORD, &tout);
-    ::CloseHandle(verrou);
-#endif
 }
 
 #ifdef _WIN32

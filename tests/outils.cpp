@@ -118,7 +118,7 @@ resultat_programme lancer(const std::vector<std::string>& arguments, const lance
     const fs::path entree = comment.entree.empty() ? fs::path("/dev/null") : comment.entree;
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const int in = ::open(entree.c_str(), O_RDONLY);
+        const int in = ::open(entree.c_str(), comment.entree_illisible ? O_WRONLY : O_RDONLY);
         const int out = ::open(sortie.c_str(),
                                O_WRONLY | O_CREAT | (comment.en_ajout ? O_APPEND : O_TRUNC), 0600);
         const int err = ::open(erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -191,8 +191,9 @@ resultat_programme lancer(const std::vector<std::string>& arguments, const lance
     dossier_temporaire captures;
     const fs::path sortie = comment.sortie.empty() ? captures / "sortie" : comment.sortie;
     const fs::path erreurs = captures / "erreurs";
-    const HANDLE in = ouvrir_heritable(comment.entree.empty() ? fs::path(L"NUL") : comment.entree,
-                                       GENERIC_READ, OPEN_EXISTING);
+    const HANDLE in =
+        ouvrir_heritable(comment.entree.empty() ? fs::path(L"NUL") : comment.entree,
+                         comment.entree_illisible ? GENERIC_WRITE : GENERIC_READ, OPEN_EXISTING);
     const HANDLE out = comment.en_ajout ? ouvrir_heritable(sortie, FILE_APPEND_DATA, OPEN_ALWAYS)
                                         : ouvrir_heritable(sortie, GENERIC_WRITE, CREATE_ALWAYS);
     const HANDLE err = ouvrir_heritable(erreurs, GENERIC_WRITE, CREATE_ALWAYS);

@@ -76,12 +76,14 @@ struct resultat_programme {
 
 // How a program is started: its standard input, where its standard output goes
 // (captured when empty; `en_ajout` opens it for appending, as a shell's >> does),
-// and variables added to its environment ("NOM=valeur").
+// variables added to its environment ("NOM=valeur"), and whether its standard
+// input is opened for writing only, so that reading it fails.
 struct lancement {
     std::filesystem::path entree;
     std::filesystem::path sortie;
     bool en_ajout = false;
     std::vector<std::string> environnement;
+    bool entree_illisible = false;
 };
 
 // Runs a program (arguments in UTF-8) and returns its exit code and what it wrote.
