@@ -31,6 +31,9 @@ case "$infos" in
 *) echo "dépendances absentes"; echo "$infos"; exit 1 ;;
 esac
 grep -q "^ Homepage: " <<<"$infos" || { echo "pas de Homepage"; echo "$infos"; exit 1; }
+for lien in "Depends: .*fonts-wine" "Depends: .*qt6-translations-l10n" "Recommends: qt6-wayland"; do
+    grep -q "^ $lien" <<<"$infos" || { echo "manque : $lien"; echo "$infos"; exit 1; }
+done
 dpkg-deb -x "$paquet" "$travail/racine"
 r="$travail/racine/usr"
 for f in bin/rdn2pcx5 bin/rdn2pcx5-cli \
@@ -51,8 +54,27 @@ for programme in rdn2pcx5 rdn2pcx5-cli; do
     grep -q 'NEEDED *libstdc++\.so' <<<"$entetes" ||
         { echo "$programme ne charge pas la bibliothèque C++ du système"; exit 1; }
 done
-grep -qx 'Categories=Education;Geography;Qt;' "$r/share/applications/$id.desktop" ||
+entree="$r/share/applications/$id.desktop"
+grep -qx 'Categories=Education;Geography;Qt;' "$entree" ||
     { echo "catégories de l'entrée de bureau"; exit 1; }
+# A shell ties the window (its X class is the program's name) to its launcher.
+grep -qx 'StartupWMClass=rdn2pcx5' "$entree" || { echo "pas de StartupWMClass"; exit 1; }
+# The metainfo names the entry's categories, less the toolkit's.
+categories=$(sed -n 's:.*<category>\(.*\)</category>.*:\1:p' "$r/share/metainfo/$id.metainfo.xml" |
+    paste -sd ';')
+[ "$categories" = "Education;Geography" ] ||
+    { echo "catégories du metainfo : $categories"; exit 1; }
+
+# French typography at 80 columns: no line begins with ; : ! ? or », none ends
+# with «, and no word is hyphenated.
+for page in rdn2pcx5 rdn2pcx5-cli; do
+    rendu=$(MANWIDTH=80 man -l "$r/share/man/man1/$page.1.gz" 2>/dev/null)
+    [ -n "$rendu" ] || { echo "page $page.1 vide"; exit 1; }
+    if grep -n -E '^\s*[;:!?»]|«\s*$|[[:alpha:]]‐$' <<<"$rendu"; then
+        echo "typographie de $page.1"
+        exit 1
+    fi
+done
 
 [ "$("$r/bin/rdn2pcx5-cli" --version)" = "rdn2pcx5-cli $version" ]
 "$r/bin/rdn2pcx5-cli" "$donnees/boucle.rdn" "$travail/boucle.txt" >/dev/null

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QUrl>
@@ -21,8 +22,13 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// Stands in for "MS Sans Serif" 8 pt: 11-pixel characters, 13-pixel text height.
+// "MS Sans Serif" 8 pt: 11-pixel characters, 13-pixel text height. The face with
+// its widths comes with the package's fonts, so that the status texts end where they
+// do on Windows; a face of the same height stands in when it is missing.
 QFont police() {
+    static const bool chargee =
+        QFontDatabase::addApplicationFont(QStringLiteral(RDN2PCX5_POLICE_FENETRE)) >= 0;
+    Q_UNUSED(chargee);
     const QString face = QString::fromUtf8(police_fenetre.data(), police_fenetre.size());
     QFont::insertSubstitutions(
         face, {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans"),

@@ -12,9 +12,10 @@ int argc_ = 1;
 char nom_[] = "rdn2pcx5";
 char* argv_[] = {nom_, nullptr};
 
+// Never destroyed: at the process's exit Qt's own thread data is gone already.
 QApplication& application() {
-    static QApplication app(argc_, argv_);
-    return app;
+    static QApplication* app = new QApplication(argc_, argv_);
+    return *app;
 }
 
 // Start-up through the event loop to shut-down, ended once each way.
@@ -36,6 +37,48 @@ TEST(Demarrage, QuitterOuFermerTermineAvecZero) {
         EXPECT_EQ(fenetre::Form1, nullptr);
         EXPECT_FALSE(QApplication::windowIcon().isNull());
     }
+}
+
+// X where it is at hand, since only X honours the window's place and size; the
+// user's own choice of platform first; nothing to show it on said so.
+TEST(Demarrage, ChoixDeLAffichage) {
+    using fenetre::affichage;
+    struct cas {
+        const char *plateforme, *x11, *wayland;
+        bool greffon;
+        affichage attendu;
+    };
+    for (const cas& c : {
+             cas{nullptr, ":0", nullptr, false, affichage::x11},
+             cas{nullptr, ":0", "wayland-0", true, affichage::x11},
+             cas{"wayland", ":0", "wayland-0", true, affichage::tel_quel},
+             cas{"offscreen", nullptr, nullptr, false, affichage::tel_quel},
+             cas{nullptr, nullptr, "wayland-0", true, affichage::tel_quel},
+             cas{nullptr, nullptr, "wayland-0", false, affichage::aucun},
+             cas{nullptr, "", "", true, affichage::aucun},
+             cas{nullptr, nullptr, nullptr, true, affichage::aucun},
+         }) {
+        EXPECT_EQ(fenetre::choisir_affichage(c.plateforme, c.x11, c.wayland, c.greffon), c.attendu)
+            << (c.plateforme ? c.plateforme : "-") << ' ' << (c.x11 ? c.x11 : "-") << ' '
+            << (c.wayland ? c.wayland : "-") << ' ' << c.greffon;
+    }
+}
+
+// With nothing to show the window on, a French message and 1 instead of Qt's abort.
+TEST(Demarrage, SansAffichageUnMessageFrancais) {
+    application();
+    QProcess programme;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        env.remove(variable);
+    }
+    programme.setProcessEnvironment(env);
+    programme.start(RDN2PCX5_PROGRAMME, {});
+    ASSERT_TRUE(programme.waitForFinished(10000));
+    EXPECT_EQ(programme.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programme.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(programme.readAllStandardError())
+                    .startsWith("rdn2pcx5 : aucun affichage graphique"));
 }
 
 TEST(Demarrage, LeProgrammeReelDemarre) {

@@ -1,7 +1,15 @@
 #include "window/qt/TForm1.hpp"
+#include "window/qt/dialogue_systeme.hpp"
+#include "window/qt/programme.hpp"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -80,6 +88,68 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
     void cleanup() { form.reset(); }
+    void initTestCase() { fenetre::traduire_qt(*static_cast<QApplication*>(qApp)); }
+
+    // Both status texts end before Quitter, as they do on Windows.
+    void textesDEtatEntiers() {
+        QCOMPARE(QFontInfo(form->font()).family(), QString("MS Sans Serif"));
+        QTest::mouseClick(form->Exporter, Qt::LeftButton); // nothing chosen: the problem
+        for (int fois = 0; fois < 2; ++fois) {
+            if (fois == 1) { // as the status line shows a run's end
+                form->termine->setText(QString("Conversion terminée"));
+                form->termine->adjustSize();
+            }
+            const int fin =
+                form->termine->x() +
+                QFontMetrics(form->termine->font()).horizontalAdvance(form->termine->text());
+            QVERIFY2(fin < form->Quitter->x(), qPrintable(form->termine->text()));
+            QVERIFY(form->termine->geometry().right() < form->Quitter->x());
+        }
+    }
+
+    // Qt's own dialog, as the pickers show it: at home when the designed (Windows)
+    // folder is missing, nothing in the name field but the last confirmed name, in
+    // French, and the routes listed whatever the case of their extension.
+    void dialogueDuSysteme() {
+        QTemporaryDir maison;
+        QVERIFY(QFile(maison.filePath("TOUR DU LAC.RDN")).open(QIODevice::WriteOnly));
+        QVERIFY(QFile(maison.filePath("boucle.rdn")).open(QIODevice::WriteOnly));
+        QVERIFY(QFile(maison.filePath("notes.txt")).open(QIODevice::WriteOnly));
+        const QByteArray ancienne_maison = qgetenv("HOME");
+        qputenv("HOME", maison.path().toUtf8());
+        QCOMPARE(fenetre::dossier_de_depart("C:\\Program Files\\IGN Rando"), maison.path());
+        QCOMPARE(fenetre::dossier_de_depart(RDN2PCX5_DONNEES), QString(RDN2PCX5_DONNEES));
+        QCOMPARE(fenetre::filtre_qt("IGN Rando", "*.rdn"), QString("IGN Rando (*.[rR][dD][nN])"));
+
+        fenetre::TOpenDialog ouverture;
+        ouverture.Filter = "IGN Rando|*.rdn";
+        ouverture.InitialDir = "C:\\Program Files\\IGN Rando";
+        ouverture.Title = "Choix IGN Rando";
+        QString dossier, nom, filtre, bouton;
+        QStringList listes;
+        QTimer::singleShot(200, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            dossier = d->directory().absolutePath();
+            nom = d->findChild<QLineEdit*>("fileNameEdit")->text();
+            filtre = d->findChild<QComboBox*>("fileTypeCombo")->currentText();
+            bouton = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text();
+            auto* vue = d->findChild<QListView*>("listView");
+            QTRY_VERIFY(vue->model()->rowCount(vue->rootIndex()) >= 2);
+            for (int i = 0; i < vue->model()->rowCount(vue->rootIndex()); ++i) {
+                listes << vue->model()->index(i, 0, vue->rootIndex()).data().toString();
+            }
+            d->reject();
+        });
+        QVERIFY(!fenetre::dialogue_systeme(ouverture, form.get()));
+        qputenv("HOME", ancienne_maison);
+        QCOMPARE(dossier, maison.path());
+        QCOMPARE(nom, QString());
+        QCOMPARE(filtre, QString("IGN Rando"));
+        QCOMPARE(bouton, QString("Annuler"));
+        listes.sort();
+        QCOMPARE(listes, QStringList({"TOUR DU LAC.RDN", "boucle.rdn"}));
+    }
 
     void geometrieEtTextes() {
         QCOMPARE(fenetre::Form1, form.get());
