@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/paquets.sh
 
-installer_paquets cmake g++ make libgtest-dev qt6-base-dev fonts-dejavu-core
+installer_paquets cmake g++ make libgtest-dev qt6-base-dev fonts-dejavu-core fonts-wine \
+    qt6-translations-l10n
 
 cmake -S . -B build/run -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_TESTS=OFF >/dev/null
 cmake --build build/run -j "$(nproc)" >/dev/null

@@ -31,7 +31,7 @@ affichage choisir_affichage(const char* plateforme, const char* x11, const char*
     if (donnee(x11)) {
         return affichage::x11;
     }
-    return donnee(wayland) && greffon_wayland ? affichage::tel_quel : affichage::aucun;
+    return donnee(wayland) && greffon_wayland ? affichage::wayland : affichage::aucun;
 }
 
 bool preparer_affichage() {
@@ -42,6 +42,9 @@ bool preparer_affichage() {
                               std::getenv("WAYLAND_DISPLAY"), greffon_wayland)) {
     case affichage::x11:
         qputenv("QT_QPA_PLATFORM", "xcb");
+        return true;
+    case affichage::wayland:
+        qputenv("QT_QPA_PLATFORM", "wayland");
         return true;
     case affichage::tel_quel:
         return true;

@@ -7,7 +7,8 @@ namespace fenetre {
 // Where the window is to be shown, before the application object exists.
 enum class affichage {
     x11,      // an X server is at hand and the user chose no platform
-    tel_quel, // the user's choice, or Wayland alone
+    wayland,  // Wayland alone
+    tel_quel, // the user's choice
     aucun,    // nothing to show it on
 };
 // From the environment's QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY (null when

@@ -53,7 +53,7 @@ TEST(Demarrage, ChoixDeLAffichage) {
              cas{nullptr, ":0", "wayland-0", true, affichage::x11},
              cas{"wayland", ":0", "wayland-0", true, affichage::tel_quel},
              cas{"offscreen", nullptr, nullptr, false, affichage::tel_quel},
-             cas{nullptr, nullptr, "wayland-0", true, affichage::tel_quel},
+             cas{nullptr, nullptr, "wayland-0", true, affichage::wayland},
              cas{nullptr, nullptr, "wayland-0", false, affichage::aucun},
              cas{nullptr, "", "", true, affichage::aucun},
              cas{nullptr, nullptr, nullptr, true, affichage::aucun},

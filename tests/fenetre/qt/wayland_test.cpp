@@ -1,0 +1,33 @@
+// The window in a Wayland session without X: the platform the program chooses,
+// and the outer size kept as designed though the compositor picks the place.
+#include "window/qt/TForm1.hpp"
+#include "window/qt/programme.hpp"
+
+#include <QWindow>
+#include <QtTest>
+
+class TestWayland : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tailleExterieure() {
+        QCOMPARE(QGuiApplication::platformName(), QString("wayland"));
+        conversion::selection choix;
+        fenetre::TForm1 form(choix);
+        form.show();
+        form.ajuster_au_cadre();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(form.frameGeometry().size(), QSize(785, 165));
+    }
+};
+
+int main(int argc, char** argv) {
+    if (!fenetre::preparer_affichage()) {
+        return 2;
+    }
+    QApplication application(argc, argv);
+    TestWayland test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "wayland_test.moc"
