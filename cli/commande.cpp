@@ -1,17 +1,18 @@
 #include "commande.hpp"
 
+#include "noms_affiches.hpp"
 #include "noms_systeme.hpp"
 
 #include "conversion/convertir.hpp"
 #include "conversion/erreur_es.hpp"
+#include "conversion/fichier_texte.hpp"
 #include "conversion/lire_rdn.hpp"
 #include "conversion/verification.hpp"
 
-#include <algorithm>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #ifndef RDN2PCX5_VERSION
 #define RDN2PCX5_VERSION "0"
@@ -70,11 +71,19 @@ std::string problemes(const conversion::bilan_verification& b) {
     return nombre_de(b.nb_inexacts, "inexact") + ", " + nombre_de(b.nb_ignores, "ignoré");
 }
 
+// Nothing in the file that looks like a point at all.
+bool sans_position(const conversion::bilan_verification& b) {
+    return b.nb_points == 0 && b.nb_ignores == 0;
+}
+
 void avertir(const conversion::bilan_verification& b, const std::string& route,
              std::ostream& erreurs) {
-    if (!b.exact()) {
+    if (sans_position(b)) {
+        erreurs << "attention : aucune ligne POSITION dans "
+                << (route == "-" ? std::string("l'entrée standard") : nom_affiche(route)) << '\n';
+    } else if (!b.exact()) {
         erreurs << "attention : " << problemes(b) << " sur " << nombre_de(b.nb_points, "point")
-                << " (" << nom << " --verifier " << route << ")\n";
+                << " (" << nom << " --verifier " << nom_affiche(route) << ")\n";
     }
 }
 
@@ -105,7 +114,50 @@ std::string texte(const fs::path& p) {
 }
 
 std::string cite(const std::string& nom) {
-    return "« " + nom + " »";
+    return "« " + nom_cite(nom) + " »";
+}
+
+// A file named in a message, "-" being a standard stream.
+std::string designe(const std::string& nom, std::string_view flux_standard) {
+    return nom == "-" ? std::string(flux_standard) : cite(nom);
+}
+
+// "Erreur E/S 30" and a few words on the common numbers; the named kinds as they are.
+std::string texte_erreur(const erreur_es& e, bool sortie_est_la_route = false) {
+    std::string texte = e.what();
+    if (e.genre() == conversion::genre_echec::autre) {
+        const std::string_view mots = sortie_est_la_route ? precision_erreur(code_meme_fichier())
+                                                          : precision_erreur(e.code());
+        if (!mots.empty()) {
+            return texte + " (" + std::string(mots) + ").";
+        }
+    }
+    return conversion::texte_affiche(texte);
+}
+
+// The same-file refusal and another program's hold are one number on Windows.
+bool sortie_est_la_route(const erreur_es& e, const fs::path& route, const fs::path& sortie) {
+    if (e.fichier() != conversion::fichier_concerne::sortie || e.code() != code_meme_fichier()) {
+        return false;
+    }
+    const auto r = conversion::identite(route), s = conversion::identite(sortie);
+    return r && s && *r == *s;
+}
+
+// "« o.txt » : Nom de fichier incorrect.": the file concerned named as given.
+std::string message_echec(const erreur_es& e, const std::string& route, const std::string& sortie) {
+    const bool meme =
+        route != "-" && sortie != "-" && sortie_est_la_route(e, chemin(route), chemin(sortie));
+    const std::string texte = texte_erreur(e, meme);
+    switch (e.fichier()) {
+    case conversion::fichier_concerne::route:
+        return designe(route, "entrée standard") + " : " + texte;
+    case conversion::fichier_concerne::sortie:
+        return designe(sortie, "sortie standard") + " : " + texte;
+    case conversion::fichier_concerne::aucun:
+        break;
+    }
+    return texte;
 }
 
 fs::path sortie_dans(const fs::path& dossier, const std::string& route) {
@@ -138,100 +190,141 @@ int convertir_un(const std::string& route, const std::string& sortie, std::ostre
         avertir(v.bilan(), route, erreurs);
         return 0;
     } catch (const erreur_es& e) {
-        erreurs << conversion::texte_affiche(e.what()) << '\n';
+        erreurs << message_echec(e, route, sortie) << '\n';
         return 1;
     }
 }
 
+using identites =
+    std::unordered_map<conversion::identite_fichier, std::string, conversion::hachage_identite>;
+
+struct hachage_chemin {
+    std::size_t operator()(const fs::path& p) const noexcept { return fs::hash_value(p); }
+};
+
+// Each file is identified once and looked up in hash tables: a batch of thousands
+// takes time in proportion to its size.
 int convertir_dans_dossier(const fs::path& dossier, const std::vector<std::string>& routes,
                            std::ostream& sortie, std::ostream& erreurs) {
-    // Outputs keyed as the system compares names, so that "Tour" and "tour" are
-    // one output where case does not count.
-    std::map<fs::path, std::string> par_cle;
-    std::vector<std::pair<fs::path, std::string>> sorties;
     auto meme_sortie = [&erreurs](const std::string& une, const std::string& autre,
                                   const fs::path& cible) {
         return erreur_usage(erreurs, cite(une) + " et " + cite(autre) +
                                          " donneraient le même fichier " + cite(texte(cible)));
     };
+    auto remplacerait = [&erreurs](const fs::path& cible, const std::string& route) {
+        return erreur_usage(erreurs,
+                            cite(texte(cible)) + " remplacerait le fichier à lire " + cite(route));
+    };
+
+    identites par_route;
     for (const std::string& route : routes) {
         if (route == "-") {
             return erreur_usage(erreurs, "« - » ne se lit pas avec -d");
         }
+        if (const auto i = conversion::identite(chemin(route))) {
+            par_route.emplace(*i, route);
+        }
+    }
+    // Outputs keyed as the system compares names, so that "Tour" and "tour" are
+    // one output where case does not count; then by identity, for two names of one
+    // existing file (a link) and for an output that is a route still to be read.
+    std::unordered_map<fs::path, std::string, hachage_chemin> par_nom;
+    identites par_sortie;
+    std::vector<std::pair<fs::path, std::string>> sorties;
+    sorties.reserve(routes.size());
+    for (const std::string& route : routes) {
         const fs::path cible = sortie_dans(dossier, route);
-        const auto [place, nouveau] = par_cle.emplace(cle_nom(cible), route);
+        const auto [place, nouveau] = par_nom.emplace(cle_nom(cible), route);
         if (!nouveau) {
             return meme_sortie(place->second, route, cible);
         }
+        if (const auto i = conversion::identite(cible)) {
+            if (const auto r = par_route.find(*i); r != par_route.end()) {
+                return remplacerait(cible, r->second);
+            }
+            if (const auto [autre, seule] = par_sortie.emplace(*i, route); !seule) {
+                return meme_sortie(autre->second, route, cible);
+            }
+        }
         sorties.emplace_back(cible, route);
-    }
-    for (std::size_t i = 0; i < sorties.size(); ++i) {
-        const auto& [cible, route] = sorties[i];
-        std::error_code ignore;
-        // An earlier output must not overwrite a route still to be read.
-        for (const std::string& autre : routes) {
-            if (fs::equivalent(cible, chemin(autre), ignore)) {
-                return erreur_usage(erreurs, cite(texte(cible)) +
-                                                 " remplacerait le fichier à lire " + cite(autre));
-            }
-        }
-        // Two names of one existing file (a link).
-        for (std::size_t j = 0; j < i; ++j) {
-            if (fs::equivalent(cible, sorties[j].first, ignore)) {
-                return meme_sortie(sorties[j].second, route, cible);
-            }
-        }
     }
 
     int code = 0;
-    std::vector<std::pair<fs::path, std::string>> ecrites;
+    identites ecrites;
     for (const auto& [cible, route] : sorties) {
-        // A volume that ignores case shows only now that two names are one file.
-        const auto deja = std::find_if(ecrites.begin(), ecrites.end(), [&](const auto& e) {
-            std::error_code ignore;
-            return fs::equivalent(cible, e.first, ignore);
-        });
-        if (deja != ecrites.end()) {
-            erreurs << route << " : " << cite(texte(cible)) << " est déjà la sortie de "
-                    << cite(deja->second) << ", non remplacée\n";
+        const std::string nom_cible = texte(cible);
+        auto refuser = [&, &route = route](const std::string& pourquoi) {
+            erreurs << nom_affiche(route) << " : " << cite(nom_cible) << ' ' << pourquoi << '\n';
             code = 1;
-            continue;
-        }
+        };
         try {
-            conversion::selection choix{chemin(route), cible, 1, 1};
             etat_retenu etat;
             conversion::verification v;
-            conversion::convertir(choix, etat, &v);
-            ecrites.emplace_back(cible, route);
-            sortie << route << " -> " << texte(cible) << " : " << etat.texte() << '\n';
+            bool refusee = false;
+            conversion::sans_manque_de_memoire([&, &route = route, &cible = cible] {
+                conversion::fichier_lecture entree(chemin(route));
+                conversion::fichier_ecriture fichier(cible, entree);
+                // The output as opened, whatever its name reached meanwhile: a route
+                // still to be read, or an output already written (a link, a volume
+                // that ignores case) is left whole.
+                const auto i = conversion::identite(fichier.poignee());
+                if (i) {
+                    if (const auto r = par_route.find(*i); r != par_route.end()) {
+                        refuser("est le fichier à lire " + cite(r->second) + ", non remplacé");
+                        refusee = true;
+                        return;
+                    }
+                    if (const auto e = ecrites.find(*i); e != ecrites.end()) {
+                        refuser("est déjà la sortie de " + cite(e->second) + ", non remplacée");
+                        refusee = true;
+                        return;
+                    }
+                }
+                conversion::transcrire(entree, fichier, etat, &v);
+                if (i) {
+                    ecrites.emplace(*i, route);
+                }
+            });
+            if (refusee) {
+                continue;
+            }
+            sortie << nom_affiche(route) << " -> " << nom_affiche(nom_cible) << " : "
+                   << etat.texte() << '\n';
             avertir(v.bilan(), route, erreurs);
         } catch (const erreur_es& e) {
-            erreurs << route << " : " << conversion::texte_affiche(e.what()) << '\n';
+            erreurs << nom_affiche(route) << " : "
+                    << (e.fichier() == conversion::fichier_concerne::sortie
+                            ? cite(nom_cible) + " : " + texte_erreur(e)
+                            : texte_erreur(e))
+                    << '\n';
             code = 1;
         }
     }
     return code;
 }
 
-// Reads each route, writes nothing: 0 all exact, 3 a point in question, 1 a file unread.
+// Reads each route, writes nothing: 0 all exact, 3 a point in question or none at
+// all, 1 a file unread. Each point in question is printed as it is found, then the
+// route's count.
 int verifier(const std::vector<std::string>& routes, std::ostream& sortie, std::ostream& erreurs) {
     bool echec = false, inexact = false;
     for (const std::string& route : routes) {
         try {
-            conversion::verification v(true);
+            conversion::verification v(&sortie);
             conversion::sans_manque_de_memoire([&] {
                 auto entree = ouvrir_route(route);
                 conversion::verifier_rdn(entree.flux(), v);
                 entree.fermer();
             });
             const conversion::bilan_verification& b = v.bilan();
-            sortie << route << " : " << nombre_de(b.nb_points, "point") << ", "
-                   << (b.exact() ? (b.nb_points == 1 ? "exact" : "tous exacts") : problemes(b))
-                   << '\n'
-                   << v.details();
-            inexact = inexact || !b.exact();
+            sortie << nom_affiche(route) << " : " << nombre_de(b.nb_points, "point") << ", "
+                   << (sans_position(b) ? "aucune ligne POSITION"
+                       : b.exact()      ? (b.nb_points == 1 ? "exact" : "tous exacts")
+                                        : problemes(b))
+                   << '\n';
+            inexact = inexact || !b.exact() || sans_position(b);
         } catch (const erreur_es& e) {
-            erreurs << route << " : " << conversion::texte_affiche(e.what()) << '\n';
+            erreurs << nom_affiche(route) << " : " << texte_erreur(e) << '\n';
             echec = true;
         }
     }
@@ -262,7 +355,7 @@ int executer(const std::vector<std::string>& arguments, std::ostream& sortie,
             verification = true;
         } else if (a == "--verifier") {
             return erreur_usage(erreurs, "--verifier est donné deux fois");
-        } else if (a == "-d" && !dossier && i + 1 < arguments.size()) {
+        } else if (a == "-d" && !dossier && i + 1 < arguments.size() && !arguments[i + 1].empty()) {
             dossier = chemin(arguments[++i]);
         } else if (a == "-d") {
             return erreur_usage(erreurs,
@@ -290,6 +383,11 @@ int executer(const std::vector<std::string>& arguments, std::ostream& sortie,
         return erreur_usage(erreurs);
     }
     return convertir_un(fichiers[0], fichiers[1], sortie, erreurs);
+}
+
+std::string echec_sortie_standard(int code) {
+    const erreur_es e(code, conversion::genre_echec::autre);
+    return std::string(nom) + " : sortie standard : " + texte_erreur(e);
 }
 
 } // namespace cli

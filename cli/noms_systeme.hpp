@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace cli {
 
@@ -8,5 +9,11 @@ namespace cli {
 // one file. Windows ignores case; Linux compares bytes (a case-blind volume there
 // is caught when the second output turns out to be the first).
 std::filesystem::path cle_nom(const std::filesystem::path& chemin);
+
+// A few French words on an "Erreur E/S" number the system often gives, or none.
+std::string_view precision_erreur(int code);
+
+// The number the system gives for an output that is the route itself.
+int code_meme_fichier();
 
 } // namespace cli

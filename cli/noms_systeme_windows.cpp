@@ -21,4 +21,34 @@ std::filesystem::path cle_nom(const std::filesystem::path& chemin) {
     return std::filesystem::path(std::move(cle));
 }
 
+std::string_view precision_erreur(int code) {
+    switch (code) {
+    case ERROR_SHARING_VIOLATION:
+        return "fichier ouvert par un autre programme";
+    case ERROR_LOCK_VIOLATION:
+        return "fichier verrouillé par un autre programme";
+    case ERROR_WRITE_PROTECT:
+        return "support protégé en écriture";
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "nom trop long";
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return "trop de liens symboliques, peut-être une boucle";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "disque plein";
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return "mémoire insuffisante";
+    case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE:
+        return "le programme qui lisait la sortie s'est arrêté";
+    default:
+        return {};
+    }
+}
+
+int code_meme_fichier() {
+    return ERROR_SHARING_VIOLATION;
+}
+
 } // namespace cli

@@ -22,17 +22,23 @@ std::string texte_echec(genre_echec genre, int code);
 // Windows' own codes for the named kinds (2, 3, 4, 5); anything else is `autre`.
 genre_echec genre_windows(unsigned long code);
 
-// The one error a failed file operation raises: the system's error number and its text.
+// Which of a run's files a failure is about, for a caller that names it.
+enum class fichier_concerne { aucun, route, sortie };
+
+// The one error a failed file operation raises: the system's error number and its
+// text, and which file it is about.
 class erreur_es : public std::runtime_error {
 public:
-    erreur_es(int code, genre_echec genre);
+    erreur_es(int code, genre_echec genre, fichier_concerne fichier = fichier_concerne::aucun);
 
     int code() const noexcept { return code_; }
     genre_echec genre() const noexcept { return genre_; }
+    fichier_concerne fichier() const noexcept { return fichier_; }
 
 private:
     int code_;
     genre_echec genre_;
+    fichier_concerne fichier_;
 };
 
 // Memory that cannot be had, as an I/O failure like any other: the system's own

@@ -14,17 +14,22 @@ int poignee_fichier::relacher() noexcept {
 }
 
 std::streamsize fichier_lecture::flux_lecture::xsgetn(char* s, std::streamsize n) {
-    return systeme::lire(p_, s, n);
+    int code = 0;
+    const std::streamsize lus = systeme::lire(p_, s, n, code);
+    if (lus < 0) {
+        systeme::echouer(code, fichier_concerne::route);
+    }
+    return lus;
 }
 
 void fichier_lecture::fermer() {
     if (const int code = fichier_.relacher(); code != 0) {
-        systeme::echouer(code);
+        systeme::echouer(code, fichier_concerne::route);
     }
 }
 
-fichier_ecriture::flux_ecriture::flux_ecriture(poignee_systeme p)
-    : p_(p), octets_(new char[taille]) {
+fichier_ecriture::flux_ecriture::flux_ecriture(const poignee_fichier& fichier)
+    : fichier_(fichier), octets_(new char[taille]) {
     setp(octets_.get(), octets_.get() + taille);
 }
 
@@ -33,7 +38,7 @@ int fichier_ecriture::flux_ecriture::effacer() noexcept {
         return 0;
     }
     a_effacer_ = false;
-    return systeme::vider(p_);
+    return systeme::vider(fichier_.get());
 }
 
 int fichier_ecriture::flux_ecriture::vider() noexcept {
@@ -45,12 +50,12 @@ int fichier_ecriture::flux_ecriture::vider() noexcept {
     if (const int code = effacer(); code != 0) {
         return code;
     }
-    return systeme::ecrire(p_, octets_.get(), n);
+    return systeme::ecrire(fichier_.get(), octets_.get(), n);
 }
 
 void fichier_ecriture::flux_ecriture::vider_ou_echouer() {
     if (const int code = vider(); code != 0) {
-        systeme::echouer(code);
+        systeme::echouer(code, fichier_concerne::sortie);
     }
 }
 
@@ -89,7 +94,7 @@ int fichier_ecriture::flux_ecriture::sync() {
 
 void fichier_ecriture::effacer_contenu() {
     if (const int code = flux_.effacer(); code != 0) {
-        systeme::echouer(code);
+        systeme::echouer(code, fichier_concerne::sortie);
     }
 }
 
@@ -98,10 +103,10 @@ void fichier_ecriture::fermer() {
     const int code_vidage = flux_.vider();
     const int code_fermeture = fichier_.relacher();
     if (code_vidage != 0) {
-        systeme::echouer(code_vidage);
+        systeme::echouer(code_vidage, fichier_concerne::sortie);
     }
     if (code_fermeture != 0) {
-        systeme::echouer(code_fermeture);
+        systeme::echouer(code_fermeture, fichier_concerne::sortie);
     }
 }
 

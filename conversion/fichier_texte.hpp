@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <streambuf>
 
 namespace conversion {
@@ -20,6 +22,8 @@ public:
     ~poignee_fichier() { relacher(); }
 
     poignee_systeme get() const noexcept { return p_; }
+    // Takes a file opened after the handle was made without one.
+    void prendre(poignee_systeme p) noexcept { p_ = p; }
     // 0, or the system's error number.
     int relacher() noexcept;
 
@@ -27,6 +31,26 @@ private:
     poignee_systeme p_;
     bool emprunte_;
 };
+
+// What tells one file on disk from another: its volume and its number there.
+struct identite_fichier {
+    std::uint64_t volume = 0;
+    std::uint64_t numero_haut = 0; // Windows numbers files on 128 bits
+    std::uint64_t numero = 0;
+
+    bool operator==(const identite_fichier&) const = default;
+};
+
+struct hachage_identite {
+    std::size_t operator()(const identite_fichier& i) const noexcept {
+        return std::hash<std::uint64_t>{}(i.numero ^ (i.numero_haut * 31) ^ (i.volume << 1));
+    }
+};
+
+// The identity of the file open as p, or of the file a name reaches (links
+// followed); none for what is not a regular file on disk.
+std::optional<identite_fichier> identite(poignee_systeme p);
+std::optional<identite_fichier> identite(const std::filesystem::path& chemin);
 
 // The route file, open for reading only; others may read it meanwhile, not write it.
 // Every failed step raises erreur_es at once.
@@ -77,13 +101,14 @@ public:
     // be read leaves an earlier output whole. The first block written does it too.
     void effacer_contenu();
     std::streambuf& flux() noexcept { return flux_; }
+    poignee_systeme poignee() const noexcept { return fichier_.get(); }
     // Writes out what the buffer still holds, then releases the file.
     void fermer();
 
 private:
     class flux_ecriture final : public std::streambuf {
     public:
-        explicit flux_ecriture(poignee_systeme p);
+        explicit flux_ecriture(const poignee_fichier& fichier);
 
         // The file is to be emptied before its first byte.
         void a_effacer() noexcept { a_effacer_ = true; }
@@ -105,12 +130,12 @@ private:
 
         void vider_ou_echouer();
 
-        poignee_systeme p_;
+        const poignee_fichier& fichier_;
         bool a_effacer_ = false;
         std::unique_ptr<char[]> octets_;
     };
 
-    fichier_ecriture(poignee_systeme p, bool emprunte) : fichier_(p, emprunte), flux_(p) {}
+    fichier_ecriture(poignee_systeme p, bool emprunte) : fichier_(p, emprunte), flux_(fichier_) {}
 
     poignee_fichier fichier_;
     flux_ecriture flux_;

@@ -4,7 +4,10 @@
 #include "erreur_es.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,22 +39,27 @@ genre_echec genre_posix(int code, const std::filesystem::path& chemin) {
     }
 }
 
-[[noreturn]] void echouer(int code, const std::filesystem::path& chemin = {}) {
-    throw erreur_es(code, genre_posix(code, chemin));
-}
-
-poignee_systeme ouvrir(const std::filesystem::path& chemin, int mode) {
-    const int fd = ::open(chemin.c_str(), mode | O_CLOEXEC | O_NOCTTY, 0666);
+// Opens, and says whether the file was there before.
+poignee_systeme ouvrir(const std::filesystem::path& chemin, int mode, fichier_concerne fichier,
+                       bool* existait = nullptr) {
+    constexpr int toujours = O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(chemin.c_str(), (mode & ~O_CREAT) | toujours);
+    if (existait != nullptr) {
+        *existait = fd >= 0;
+    }
+    if (fd < 0 && errno == ENOENT && (mode & O_CREAT) != 0) {
+        fd = ::open(chemin.c_str(), mode | toujours, 0666);
+    }
     if (fd < 0) {
-        echouer(errno, chemin);
+        systeme::echouer(errno, fichier, chemin);
     }
     return fd;
 }
 
-struct stat decrire(poignee_systeme fd) {
+struct stat decrire(poignee_systeme fd, fichier_concerne fichier) {
     struct stat infos {};
     if (::fstat(static_cast<int>(fd), &infos) != 0) {
-        echouer(errno);
+        systeme::echouer(errno, fichier);
     }
     return infos;
 }
@@ -62,22 +70,67 @@ bool sans_verrou_possible(int code) {
     return code == ENOLCK || code == EOPNOTSUPP || code == ENOSYS;
 }
 
-void verrouiller(poignee_systeme fd, const struct stat& infos, int genre) {
+void verrouiller(poignee_systeme fd, const struct stat& infos, int genre,
+                 fichier_concerne fichier) {
     // Locks keep two runs apart; devices and pipes are nobody's to lock.
     if (S_ISREG(infos.st_mode) && ::flock(static_cast<int>(fd), genre | LOCK_NB) != 0 &&
         !sans_verrou_possible(errno)) {
-        echouer(errno);
+        systeme::echouer(errno, fichier);
     }
 }
 
+// Waits until a non-blocking descriptor (a pipe some parent programs leave so) is
+// ready again; false on a failure of its own.
+bool attendre(int fd, short evenement) {
+    pollfd attente{fd, evenement, 0};
+    while (::poll(&attente, 1, -1) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The same bytes from the start of both files, which have the same size.
+bool memes_octets(int route, const std::filesystem::path& sortie) {
+    const int autre = ::open(sortie.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (autre < 0) {
+        return false;
+    }
+    constexpr std::size_t bloc = std::size_t{1} << 16;
+    const std::unique_ptr<char[]> a(new char[bloc]), b(new char[bloc]);
+    bool memes = true;
+    for (off_t position = 0; memes;) {
+        const ssize_t n = ::pread(route, a.get(), bloc, position);
+        if (n <= 0) {
+            memes = n == 0 && ::pread(autre, b.get(), 1, position) == 0;
+            break;
+        }
+        memes = ::pread(autre, b.get(), static_cast<std::size_t>(n), position) == n &&
+                std::memcmp(a.get(), b.get(), static_cast<std::size_t>(n)) == 0;
+        position += n;
+    }
+    ::close(autre);
+    return memes;
+}
+
 // The route file reached by another path (itself, a hard or a symbolic link) is
-// refused as a file held by another opener. Devices and pipes (a terminal,
-// /dev/null) may well be both the input and the output.
-void refuser_route(const struct stat& sortie, const fichier_lecture& route) {
-    const struct stat infos = decrire(route.poignee());
-    if (S_ISREG(sortie.st_mode) && S_ISREG(infos.st_mode) && sortie.st_dev == infos.st_dev &&
-        sortie.st_ino == infos.st_ino) {
-        echouer(EBUSY);
+// refused as a file held by another opener. A second path to it through another
+// device (a FUSE view, a share mounted twice) shows another identity: an existing
+// output of the route's size with the route's bytes is then taken as the route.
+// Devices and pipes (a terminal, /dev/null) may well be both the input and the output.
+void refuser_route(const struct stat& sortie, bool existait, const std::filesystem::path& chemin,
+                   const fichier_lecture& route) {
+    const struct stat infos = decrire(route.poignee(), fichier_concerne::route);
+    if (!S_ISREG(sortie.st_mode) || !S_ISREG(infos.st_mode)) {
+        return;
+    }
+    const bool meme = sortie.st_dev == infos.st_dev
+                          ? sortie.st_ino == infos.st_ino
+                          : existait && sortie.st_size == infos.st_size &&
+                                memes_octets(static_cast<int>(route.poignee()), chemin);
+    if (meme) {
+        systeme::echouer(EBUSY, fichier_concerne::sortie, chemin);
     }
 }
 
@@ -85,25 +138,29 @@ void refuser_route(const struct stat& sortie, const fichier_lecture& route) {
 
 namespace systeme {
 
-std::streamsize lire(poignee_systeme p, char* s, std::streamsize n) {
+std::streamsize lire(poignee_systeme p, char* s, std::streamsize n, int& code) noexcept {
+    const int fd = static_cast<int>(p);
     for (;;) {
-        const ssize_t lus = ::read(static_cast<int>(p), s, static_cast<std::size_t>(n));
+        const ssize_t lus = ::read(fd, s, static_cast<std::size_t>(n));
         if (lus >= 0) {
             return lus;
         }
-        if (errno != EINTR) {
-            echouer(errno);
+        if (errno != EINTR && !((errno == EAGAIN || errno == EWOULDBLOCK) && attendre(fd, POLLIN))) {
+            code = errno;
+            return -1;
         }
     }
 }
 
 int ecrire(poignee_systeme p, const char* s, std::size_t n) noexcept {
+    const int fd = static_cast<int>(p);
     while (n > 0) {
-        const ssize_t ecrits = ::write(static_cast<int>(p), s, n);
+        const ssize_t ecrits = ::write(fd, s, n);
         if (ecrits >= 0) {
             s += ecrits;
             n -= static_cast<std::size_t>(ecrits);
-        } else if (errno != EINTR) {
+        } else if (errno != EINTR &&
+                   !((errno == EAGAIN || errno == EWOULDBLOCK) && attendre(fd, POLLOUT))) {
             return errno;
         }
     }
@@ -118,24 +175,46 @@ int fermer(poignee_systeme p) noexcept {
     return ::close(static_cast<int>(p)) == 0 ? 0 : errno;
 }
 
-void echouer(int code) {
-    conversion::echouer(code);
+void echouer(int code, fichier_concerne fichier, const std::filesystem::path& chemin) {
+    throw erreur_es(code, genre_posix(code, chemin), fichier);
 }
 
 } // namespace systeme
 
 void echouer_manque_de_memoire() {
-    echouer(ENOMEM);
+    throw erreur_es(ENOMEM, genre_echec::autre);
+}
+
+namespace {
+
+std::optional<identite_fichier> identite_de(const struct stat& infos) {
+    if (!S_ISREG(infos.st_mode)) {
+        return std::nullopt;
+    }
+    return identite_fichier{static_cast<std::uint64_t>(infos.st_dev), 0,
+                            static_cast<std::uint64_t>(infos.st_ino)};
+}
+
+} // namespace
+
+std::optional<identite_fichier> identite(poignee_systeme p) {
+    struct stat infos {};
+    return ::fstat(static_cast<int>(p), &infos) == 0 ? identite_de(infos) : std::nullopt;
+}
+
+std::optional<identite_fichier> identite(const std::filesystem::path& chemin) {
+    struct stat infos {};
+    return ::stat(chemin.c_str(), &infos) == 0 ? identite_de(infos) : std::nullopt;
 }
 
 fichier_lecture::fichier_lecture(const std::filesystem::path& chemin)
-    : fichier_lecture(ouvrir(chemin, O_RDONLY), false) {
-    const struct stat infos = decrire(poignee());
+    : fichier_lecture(ouvrir(chemin, O_RDONLY, fichier_concerne::route), false) {
+    const struct stat infos = decrire(poignee(), fichier_concerne::route);
     // Linux opens a folder for reading; to the user it is not a file to read.
     if (S_ISDIR(infos.st_mode)) {
-        echouer(EISDIR, chemin);
+        systeme::echouer(EISDIR, fichier_concerne::route, chemin);
     }
-    verrouiller(poignee(), infos, LOCK_SH);
+    verrouiller(poignee(), infos, LOCK_SH, fichier_concerne::route);
 }
 
 fichier_lecture fichier_lecture::entree_standard() {
@@ -146,17 +225,19 @@ fichier_lecture fichier_lecture::entree_standard() {
 // route has been read.
 fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
                                    const fichier_lecture& route)
-    : fichier_ecriture(ouvrir(chemin, O_WRONLY | O_CREAT), false) {
-    const struct stat infos = decrire(fichier_.get());
-    refuser_route(infos, route);
-    verrouiller(fichier_.get(), infos, LOCK_EX);
+    : fichier_ecriture(-1, false) {
+    bool existait = false;
+    fichier_.prendre(ouvrir(chemin, O_WRONLY | O_CREAT, fichier_concerne::sortie, &existait));
+    const struct stat infos = decrire(poignee(), fichier_concerne::sortie);
+    refuser_route(infos, existait, chemin, route);
+    verrouiller(poignee(), infos, LOCK_EX, fichier_concerne::sortie);
     if (S_ISREG(infos.st_mode)) {
         flux_.a_effacer();
     }
 }
 
 fichier_ecriture fichier_ecriture::sortie_standard(const fichier_lecture& route) {
-    refuser_route(decrire(STDOUT_FILENO), route);
+    refuser_route(decrire(STDOUT_FILENO, fichier_concerne::sortie), false, {}, route);
     return fichier_ecriture(STDOUT_FILENO, true);
 }
 

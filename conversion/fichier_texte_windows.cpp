@@ -13,8 +13,8 @@ namespace conversion {
 
 namespace {
 
-[[noreturn]] void echouer(DWORD code) {
-    throw erreur_es(static_cast<int>(code), genre_windows(code));
+[[noreturn]] void echouer(DWORD code, fichier_concerne fichier) {
+    throw erreur_es(static_cast<int>(code), genre_windows(code), fichier);
 }
 
 HANDLE handle(poignee_systeme p) {
@@ -25,21 +25,22 @@ poignee_systeme poignee(HANDLE h) {
     return reinterpret_cast<poignee_systeme>(h);
 }
 
-poignee_systeme ouvrir(const std::filesystem::path& chemin, DWORD acces, DWORD creation) {
+poignee_systeme ouvrir(const std::filesystem::path& chemin, DWORD acces, DWORD creation,
+                       fichier_concerne fichier) {
     // Shared for reading only: nobody else writes either file while a run holds it,
     // and the route file asked for as the output is refused by the system itself.
     const HANDLE h = ::CreateFileW(chemin.c_str(), acces, FILE_SHARE_READ, nullptr, creation,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        echouer(::GetLastError());
+        echouer(::GetLastError(), fichier);
     }
     return poignee(h);
 }
 
-poignee_systeme standard(DWORD quel) {
+poignee_systeme standard(DWORD quel, fichier_concerne fichier) {
     const HANDLE h = ::GetStdHandle(quel);
     if (h == INVALID_HANDLE_VALUE || h == nullptr) {
-        echouer(h == nullptr ? ERROR_INVALID_HANDLE : ::GetLastError());
+        echouer(h == nullptr ? ERROR_INVALID_HANDLE : ::GetLastError(), fichier);
     }
     return poignee(h);
 }
@@ -93,15 +94,16 @@ bool meme_fichier(HANDLE sortie, HANDLE route) {
 
 namespace systeme {
 
-std::streamsize lire(poignee_systeme p, char* s, std::streamsize n) {
+std::streamsize lire(poignee_systeme p, char* s, std::streamsize n, int& code) noexcept {
     DWORD lus = 0;
     const DWORD demande = static_cast<DWORD>(std::min<std::streamsize>(n, 1 << 30));
     if (!::ReadFile(handle(p), s, demande, &lus, nullptr)) {
-        const DWORD code = ::GetLastError();
-        if (code == ERROR_BROKEN_PIPE) { // a pipe whose writer is done
+        const DWORD erreur = ::GetLastError();
+        if (erreur == ERROR_BROKEN_PIPE) { // a pipe whose writer is done
             return 0;
         }
-        conversion::echouer(code);
+        code = static_cast<int>(erreur);
+        return -1;
     }
     return static_cast<std::streamsize>(lus);
 }
@@ -128,36 +130,81 @@ int fermer(poignee_systeme p) noexcept {
     return ::CloseHandle(handle(p)) ? 0 : static_cast<int>(::GetLastError());
 }
 
-void echouer(int code) {
-    conversion::echouer(static_cast<DWORD>(code));
+void echouer(int code, fichier_concerne fichier, const std::filesystem::path&) {
+    conversion::echouer(static_cast<DWORD>(code), fichier);
 }
 
 } // namespace systeme
 
 void echouer_manque_de_memoire() {
-    echouer(ERROR_NOT_ENOUGH_MEMORY);
+    echouer(ERROR_NOT_ENOUGH_MEMORY, fichier_concerne::aucun);
+}
+
+namespace {
+
+std::optional<identite_fichier> identite_de(HANDLE h) {
+    if (::GetFileType(h) != FILE_TYPE_DISK) {
+        return std::nullopt;
+    }
+    for (const auto identifier : {par_index, par_numero}) {
+        if (const std::optional<identite> i = identifier(h)) {
+            identite_fichier f;
+            f.volume = i->volume;
+            std::memcpy(&f.numero, i->numero.Identifier, sizeof f.numero);
+            std::memcpy(&f.numero_haut, i->numero.Identifier + sizeof f.numero,
+                        sizeof f.numero_haut);
+            return f;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<identite_fichier> identite(poignee_systeme p) {
+    return identite_de(handle(p));
+}
+
+std::optional<identite_fichier> identite(const std::filesystem::path& chemin) {
+    // Asking for nothing but its attributes opens any file, folders and files in use too.
+    const HANDLE h = ::CreateFileW(chemin.c_str(), 0,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    std::optional<identite_fichier> i = identite_de(h);
+    BY_HANDLE_FILE_INFORMATION infos{};
+    if (i && ::GetFileInformationByHandle(h, &infos) &&
+        (infos.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        i.reset();
+    }
+    ::CloseHandle(h);
+    return i;
 }
 
 fichier_lecture::fichier_lecture(const std::filesystem::path& chemin)
-    : fichier_lecture(ouvrir(chemin, GENERIC_READ, OPEN_EXISTING), false) {}
+    : fichier_lecture(ouvrir(chemin, GENERIC_READ, OPEN_EXISTING, fichier_concerne::route),
+                      false) {}
 
 fichier_lecture fichier_lecture::entree_standard() {
-    return fichier_lecture(standard(STD_INPUT_HANDLE), true);
+    return fichier_lecture(standard(STD_INPUT_HANDLE, fichier_concerne::route), true);
 }
 
 // Opened without emptying it: a disk file is emptied only once the route has been read.
 fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin, const fichier_lecture&)
-    : fichier_ecriture(ouvrir(chemin, GENERIC_WRITE, OPEN_ALWAYS), false) {
+    : fichier_ecriture(ouvrir(chemin, GENERIC_WRITE, OPEN_ALWAYS, fichier_concerne::sortie),
+                       false) {
     if (::GetFileType(handle(fichier_.get())) == FILE_TYPE_DISK) {
         flux_.a_effacer();
     }
 }
 
 fichier_ecriture fichier_ecriture::sortie_standard(const fichier_lecture& route) {
-    const poignee_systeme sortie = standard(STD_OUTPUT_HANDLE);
+    const poignee_systeme sortie = standard(STD_OUTPUT_HANDLE, fichier_concerne::sortie);
     // Redirected into the route file itself, the output would be written over it.
     if (meme_fichier(handle(sortie), handle(route.poignee()))) {
-        echouer(ERROR_SHARING_VIOLATION);
+        echouer(ERROR_SHARING_VIOLATION, fichier_concerne::sortie);
     }
     return fichier_ecriture(sortie, true);
 }

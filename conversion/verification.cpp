@@ -100,33 +100,23 @@ void verification::examiner_position(std::string_view ligne) {
     }
 }
 
-void verification::chercher_position(std::string_view ligne) {
-    if (ligne.find("<POSITION>") != std::string_view::npos) {
-        noter_ignore();
-    }
-}
-
 void verification::noter_inexact(std::string_view ligne) {
     ++bilan_.nb_inexacts;
-    if (!garder_details_) {
+    if (details_ == nullptr) {
         return;
     }
     std::string_view route = caracteres(ligne, 13, ligne.size());
     route = route.substr(0, route.find('<'));
     const ligne_trace pcx5(caracteres(ligne, 13, 31), {});
-    details_ += "  point " + std::to_string(bilan_.nb_points) + " (ligne " +
-                std::to_string(numero_ligne_) + ") : ";
-    details_ += route;
-    details_ += " → ";
-    details_ += colonnes_pcx5(pcx5.texte());
-    details_ += '\n';
+    *details_ << "  point " << bilan_.nb_points << " (ligne " << numero_ligne_ << ") : " << route
+              << " → " << colonnes_pcx5(pcx5.texte()) << '\n';
 }
 
 void verification::noter_ignore() {
     ++bilan_.nb_ignores;
-    if (garder_details_) {
-        details_ += "  ligne " + std::to_string(numero_ligne_) +
-                    " : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n";
+    if (details_ != nullptr) {
+        *details_ << "  ligne " << numero_ligne_
+                  << " : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "caracteres.hpp"
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -53,39 +54,40 @@ constexpr bool forme_reguliere(std::string_view position) noexcept {
 struct bilan_verification {
     std::size_t nb_points = 0;
     std::size_t nb_inexacts = 0; // POSITION lines whose coordinates the track line loses
-    std::size_t nb_ignores = 0;  // lines holding "<POSITION>" where the reader does not look
+    std::size_t nb_ignores = 0;  // "<POSITION>" tags where the reader does not look
     bool exact() const noexcept { return nb_inexacts == 0 && nb_ignores == 0; }
 };
 
 // Looks at every line of a route as the reader cuts it, in order, beside the reader.
 class verification {
 public:
-    // With `garder_details`, one line is kept for each point in question.
-    explicit verification(bool garder_details = false) : garder_details_(garder_details) {}
+    // With `details`, one line is written there for each point in question, as it is
+    // found: "  point K (ligne L) : route → PCX5" or "  ligne L : point ignoré, …".
+    explicit verification(std::ostream* details = nullptr) : details_(details) {}
 
     // The two calls below sit in the reader's loop; the rare cases are out of line.
 
-    // A line the reader takes as a POSITION line.
+    // A line the reader takes as a POSITION line: any other "<POSITION>" on it is a
+    // point the reader passes over.
     void position(std::string_view ligne) {
         ++numero_ligne_;
         ++bilan_.nb_points;
         if (!forme_reguliere(ligne)) [[unlikely]] {
             examiner_position(ligne);
         }
+        // The tag the reader takes starts at character 3 at the latest.
+        chercher_positions(ligne, 3);
     }
 
     // Any other line; `altitude` when the reader took it as an ALTITUDE line.
     void autre(std::string_view ligne, bool altitude) {
         ++numero_ligne_;
         if (ligne.size() >= 10 && !(altitude && altitude_reguliere(ligne))) [[unlikely]] {
-            chercher_position(ligne);
+            chercher_positions(ligne, 0);
         }
     }
 
     const bilan_verification& bilan() const noexcept { return bilan_; }
-    // "  point K (ligne L) : route → PCX5" and "  ligne L : point ignoré, …", each
-    // ended by LF, in the order of the file.
-    const std::string& details() const noexcept { return details_; }
 
 private:
     // An ALTITUDE line as routes write it ("\t\t<ALTITUDE>1234.567</ALTITUDE>")
@@ -95,15 +97,20 @@ private:
                ligne.ends_with("</ALTITUDE>");
     }
 
+    void chercher_positions(std::string_view ligne, std::size_t depuis) {
+        for (std::size_t i = ligne.find("<POSITION>", depuis); i != std::string_view::npos;
+             i = ligne.find("<POSITION>", i + 1)) {
+            noter_ignore();
+        }
+    }
+
     void examiner_position(std::string_view ligne);
-    void chercher_position(std::string_view ligne);
     void noter_inexact(std::string_view ligne);
     void noter_ignore();
 
-    bool garder_details_;
+    std::ostream* details_;
     std::size_t numero_ligne_ = 0;
     bilan_verification bilan_;
-    std::string details_;
 };
 
 } // namespace conversion

@@ -21,11 +21,33 @@ const std::string usage = "usage : rdn2pcx5-cli FICHIER_RDN FICHIER_TXT\n"
 
 #ifdef _WIN32
 const fs::path peripherique_nul = "NUL";
-const std::string route_en_sortie = "Erreur E/S 32.\n";
+const std::string route_en_sortie =
+    "Erreur E/S 32 (la sortie est le fichier de parcours lui-même).\n";
 #else
 const fs::path peripherique_nul = "/dev/null";
-const std::string route_en_sortie = "Erreur E/S 16.\n";
+const std::string route_en_sortie =
+    "Erreur E/S 16 (la sortie est le fichier de parcours lui-même).\n";
 #endif
+
+// A file as the CLI names it in a message.
+std::string cite(const fs::path& p) {
+    return "« " + utf8(p) + " » : ";
+}
+
+// A name as the CLI prints it in its reports: quoted when it holds a space.
+std::string affiche(const std::string& nom) {
+    if (nom.find(' ') == std::string::npos) {
+        return nom;
+    }
+#ifdef _WIN32
+    return '"' + nom + '"';
+#else
+    return "'" + nom + "'";
+#endif
+}
+std::string affiche(const fs::path& p) {
+    return affiche(utf8(p));
+}
 
 class Cli : public testing::Test {
 protected:
@@ -92,17 +114,28 @@ TEST_F(Cli, ConvertitDeuxChemins) {
 }
 
 // A failed run never says "Conversion terminée": its status waits for the end.
+// The message names the file concerned.
 TEST_F(Cli, EchecsDeFichier) {
     struct cas {
         fs::path route, sortie;
         std::string message;
     };
-    for (const cas& c : {
-             cas{dossier / "absente.rdn", dossier / "s.txt", "Fichier introuvable.\n"},
-             cas{route, dossier / "absent" / "s.txt", "Nom de fichier incorrect.\n"},
-             cas{route, route, route_en_sortie},
+    const fs::path absente = dossier / "absente.rdn", sans_dossier = dossier / "absent" / "s.txt";
 #ifndef _WIN32
-             cas{route, "/dev/full", "Erreur E/S 28.\n"},
+    fs::create_symlink("boucle.txt", dossier / "boucle.txt");
+#endif
+    for (const cas& c : {
+             cas{absente, dossier / "s.txt", cite(absente) + "Fichier introuvable.\n"},
+             cas{route, sans_dossier, cite(sans_dossier) + "Nom de fichier incorrect.\n"},
+             cas{route, route, cite(route) + route_en_sortie},
+#ifndef _WIN32
+             cas{route, "/dev/full", "« /dev/full » : Erreur E/S 28 (disque plein).\n"},
+             cas{route, dossier / "boucle.txt",
+                 cite(dossier / "boucle.txt") +
+                     "Erreur E/S 40 (trop de liens symboliques, peut-être une boucle).\n"},
+             cas{route, dossier / (std::string(300, 'n') + ".txt"),
+                 cite(dossier / (std::string(300, 'n') + ".txt")) +
+                     "Erreur E/S 36 (nom trop long).\n"},
 #endif
          }) {
         const auto r = lancer({cli, utf8(c.route), utf8(c.sortie)});
@@ -139,7 +172,8 @@ TEST_F(Cli, PeripheriquesEnEntreeEtEnSortie) {
 
     r = lancer({cli, "-", "-"}, {peripherique_nul, peripherique_nul, false, {}});
     EXPECT_EQ(r.code, 0) << r.erreurs;
-    EXPECT_EQ(r.erreurs, "Conversion terminée\n");
+    EXPECT_EQ(r.erreurs,
+              "Conversion terminée\nattention : aucune ligne POSITION dans l'entrée standard\n");
 
     r = lancer({cli, "-", "-"}, peripherique_nul);
     EXPECT_EQ(r.code, 0) << r.erreurs;
@@ -150,7 +184,7 @@ TEST_F(Cli, PeripheriquesEnEntreeEtEnSortie) {
 TEST_F(Cli, SortieStandardSurLaRoute) {
     const auto r = lancer({cli, utf8(route), "-"}, {{}, route, true, {}});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.erreurs, route_en_sortie);
+    EXPECT_EQ(r.erreurs, "sortie standard : " + route_en_sortie);
 }
 
 TEST_F(Cli, Dossier) {
@@ -161,10 +195,12 @@ TEST_F(Cli, Dossier) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(lire_octets(cible / u8"Randonnée été.txt"), attendu);
     EXPECT_EQ(lire_octets(cible / "vide.txt"), lire_octets(donnees / "vide.txt"));
-    EXPECT_EQ(r.sortie, utf8(route) + " -> " + utf8(cible / u8"Randonnée été.txt") +
-                            " : Conversion terminée\n" + utf8(donnees / "vide.rdn") + " -> " +
-                            utf8(cible / "vide.txt") + " : Conversion terminée\n");
-    EXPECT_EQ(r.erreurs, utf8(dossier / "absente.rdn") + " : Fichier introuvable.\n");
+    EXPECT_EQ(r.sortie, affiche(route) + " -> " + affiche(cible / u8"Randonnée été.txt") +
+                            " : Conversion terminée\n" + affiche(donnees / "vide.rdn") + " -> " +
+                            affiche(cible / "vide.txt") + " : Conversion terminée\n");
+    EXPECT_EQ(r.erreurs, affiche(dossier / "absente.rdn") + " : Fichier introuvable.\n" +
+                             "attention : aucune ligne POSITION dans " +
+                             affiche(donnees / "vide.rdn") + "\n");
 }
 
 TEST_F(Cli, DossierRefuseAvantDEcrire) {
@@ -238,9 +274,10 @@ TEST_F(Cli, VerrouSansDemonDeVerrous) {
         int code_systeme, code;
         std::string erreurs;
     };
-    for (const cas& c :
-         {cas{ENOLCK, 0, ""}, cas{EOPNOTSUPP, 0, ""}, cas{ENOSYS, 0, ""},
-          cas{EWOULDBLOCK, 1, "Erreur E/S " + std::to_string(EWOULDBLOCK) + ".\n"}}) {
+    for (const cas& c : {cas{ENOLCK, 0, ""}, cas{EOPNOTSUPP, 0, ""}, cas{ENOSYS, 0, ""},
+                         cas{EWOULDBLOCK, 1,
+                             cite(route) + "Erreur E/S " + std::to_string(EWOULDBLOCK) +
+                                 " (fichier verrouillé par un autre programme).\n"}}) {
         const fs::path sortie = dossier / "sortie.txt";
         const auto r =
             lancer({cli, utf8(route), utf8(sortie)},
@@ -262,7 +299,7 @@ TEST_F(Cli, VidageRefuse) {
                           avec_appel_refuse("RDN2PCX5_ERREUR_VIDAGE=" + std::to_string(EIO)));
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.sortie, "");
-    EXPECT_EQ(r.erreurs, "Erreur E/S " + std::to_string(EIO) + ".\n");
+    EXPECT_EQ(r.erreurs, cite(sortie) + "Erreur E/S " + std::to_string(EIO) + ".\n");
     EXPECT_EQ(lire_octets(sortie), "ancienne sortie");
 }
 
@@ -284,7 +321,8 @@ TEST_F(Cli, MemoireEpuisee) {
     const fs::path sorties = dossier / "sorties";
     fs::create_directory(sorties);
     outils::ecrire_octets(sorties / "grande.txt", "ancienne sortie");
-    const std::string manque = "Erreur E/S " + std::to_string(ENOMEM) + ".\n";
+    const std::string manque =
+        "Erreur E/S " + std::to_string(ENOMEM) + " (mémoire insuffisante).\n";
 
     auto r =
         lancer({RDN2PCX5_LIMITER, "64000000", cli, utf8(grande), utf8(sorties / "grande.txt")});
@@ -312,18 +350,23 @@ TEST_F(Cli, LectureEchoueeGardeLAncienneSortie) {
     const fs::path un_dossier = dossier / "un dossier";
     fs::create_directory(un_dossier);
 #ifdef _WIN32
-    const std::string entree_illisible = "Accès au fichier refusé.\n";
+    const std::string entree_illisible = "entrée standard : Accès au fichier refusé.\n";
 #else
-    const std::string entree_illisible = "Erreur E/S " + std::to_string(EBADF) + ".\n";
+    const std::string entree_illisible =
+        "entrée standard : Erreur E/S " + std::to_string(EBADF) + ".\n";
 #endif
     const std::vector<cas> table{
-        {"dossier", utf8(un_dossier), {}, "Accès au fichier refusé.\n"},
+        {"dossier", utf8(un_dossier), {}, cite(un_dossier) + "Accès au fichier refusé.\n"},
         {"entree_ouverte_en_ecriture", "-", {route, {}, false, {}, true}, entree_illisible},
 #ifndef _WIN32
-        {"memoire_du_processus", "/proc/self/mem", {}, "Erreur E/S 5.\n"},
-        {"dossier_en_entree", "-", {un_dossier, {}, false, {}}, "Accès au fichier refusé.\n"},
+        {"memoire_du_processus", "/proc/self/mem", {}, "« /proc/self/mem » : Erreur E/S 5.\n"},
+        {"dossier_en_entree",
+         "-",
+         {un_dossier, {}, false, {}},
+         "entrée standard : Accès au fichier refusé.\n"},
         {"lecture_refusee", utf8(route),
-         avec_appel_refuse("RDN2PCX5_ERREUR_LECTURE=" + std::to_string(EIO)), "Erreur E/S 5.\n"},
+         avec_appel_refuse("RDN2PCX5_ERREUR_LECTURE=" + std::to_string(EIO)),
+         cite(route) + "Erreur E/S 5.\n"},
 #endif
     };
     for (const cas& c : table) {
@@ -374,12 +417,13 @@ TEST(Programme, RessourcesDuFichier) {
 }
 #endif
 
-// The route check: one line per route, then one per point in question.
+// The route check: a line per point in question as it is found, then the route's.
 struct cas_verification {
     const char* nom;
     std::string octets;
     int code;
-    std::string sortie; // after "FICHIER : "
+    std::string details; // before the route's line
+    std::string bilan;   // after "FICHIER : "
 };
 
 class Verifier : public Cli, public testing::WithParamInterface<cas_verification> {};
@@ -390,7 +434,7 @@ TEST_P(Verifier, DitCeQueLesColonnesGardent) {
     outils::ecrire_octets(verifiee, c.octets);
     const auto r = lancer({cli, "--verifier", utf8(verifiee)});
     EXPECT_EQ(r.code, c.code);
-    EXPECT_EQ(r.sortie, utf8(verifiee) + " : " + c.sortie);
+    EXPECT_EQ(r.sortie, c.details + affiche(verifiee) + " : " + c.bilan);
     EXPECT_EQ(r.erreurs, "");
     EXPECT_EQ(lire_octets(verifiee), c.octets);
     EXPECT_EQ(std::distance(fs::directory_iterator(dossier.chemin()), fs::directory_iterator()), 2)
@@ -399,45 +443,58 @@ TEST_P(Verifier, DitCeQueLesColonnesGardent) {
     // Stdin, and a conversion of the same route warning on its error stream.
     const auto s = lancer({cli, "--verifier", "-"}, verifiee);
     EXPECT_EQ(s.code, c.code);
-    EXPECT_EQ(s.sortie, "- : " + c.sortie);
+    EXPECT_EQ(s.sortie, c.details + "- : " + c.bilan);
     const auto t = lancer({cli, utf8(verifiee), utf8(dossier / "s.txt")});
     EXPECT_EQ(t.code, 0);
     EXPECT_EQ(t.sortie, "Conversion terminée\n");
     if (c.code == 0) {
         EXPECT_EQ(t.erreurs, "");
+    } else if (c.bilan.ends_with("aucune ligne POSITION\n")) {
+        EXPECT_EQ(t.erreurs, "attention : aucune ligne POSITION dans " + affiche(verifiee) + "\n");
     } else {
         EXPECT_TRUE(t.erreurs.starts_with("attention : ")) << t.erreurs;
-        EXPECT_TRUE(t.erreurs.ends_with(" (rdn2pcx5-cli --verifier " + utf8(verifiee) + ")\n"))
+        EXPECT_TRUE(t.erreurs.ends_with(" (rdn2pcx5-cli --verifier " + affiche(verifiee) + ")\n"))
             << t.erreurs;
     }
 }
 
 const std::string etape = "\t<ETAPE>\r\n\t\t<POSITION>45.123456,6.123456</POSITION>\r\n"
                           "\t\t<ALTITUDE>1234.567</ALTITUDE>\r\n\t</ETAPE>\r\n";
+const std::string ignore_ligne = " : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, Verifier,
     testing::Values(
-        cas_verification{"exacte", "<RANDO>\r\n" + etape + etape + "</RANDO>\r\n", 0,
+        cas_verification{"exacte", "<RANDO>\r\n" + etape + etape + "</RANDO>\r\n", 0, "",
                          "2 points, tous exacts\n"},
-        cas_verification{"un_point_lf", "\t\t<POSITION>43.600000,-1.450000</POSITION>\n", 0,
+        cas_verification{"un_point_lf", "\t\t<POSITION>43.600000,-1.450000</POSITION>\n", 0, "",
                          "1 point, exact\n"},
-        cas_verification{"vide", "", 0, "0 point, tous exacts\n"},
-        cas_verification{"ctrl_z", etape + "\x1a\t\t<POSITION>5.1,6.1</POSITION>\r\n", 0,
+        cas_verification{"vide", "", 3, "", "0 point, aucune ligne POSITION\n"},
+        cas_verification{"binaire",
+                         std::string("\x7f"
+                                     "ELF\2\1\1\0\0\0\0\n\xff\xfe",
+                                     16),
+                         3, "", "0 point, aucune ligne POSITION\n"},
+        cas_verification{"ctrl_z", etape + "\x1a\t\t<POSITION>5.1,6.1</POSITION>\r\n", 0, "",
                          "1 point, exact\n"},
         cas_verification{"guyane", "\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n", 3,
-                         "1 point, 1 inexact, 0 ignoré\n"
-                         "  point 1 (ligne 1) : 5.123456,-52.123456 → N5.123456,0 E0052.12345\n"},
-        cas_verification{
-            "reunion_et_decalee",
-            etape + "\t\t<POSITION>-21.123456,55.123456</POSITION>\r\n"
-                    "\t\t\t<POSITION>45.123456,6.123456</POSITION>\r\n"
-                    "   <POSITION>45.123456,6.123456</POSITION>\r\n",
-            3,
-            "2 points, 1 inexact, 2 ignorés\n"
-            "  point 2 (ligne 5) : -21.123456,55.123456 → N-21.123450 E00,55.1234\n"
-            "  ligne 6 : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n"
-            "  ligne 7 : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n"}),
+                         "  point 1 (ligne 1) : 5.123456,-52.123456 → N5.123456,0 E0052.12345\n",
+                         "1 point, 1 inexact, 0 ignoré\n"},
+        cas_verification{"deux_positions_sur_une_ligne",
+                         "\t\t<POSITION>45.1,6.1</POSITION><POSITION>45.2,6.2</POSITION>\n", 3,
+                         "  point 1 (ligne 1) : 45.1,6.1 → N45.1,6.1<0 E00POSITION\n"
+                         "  ligne 1" +
+                             ignore_ligne,
+                         "1 point, 1 inexact, 1 ignoré\n"},
+        cas_verification{"reunion_et_decalee",
+                         etape + "\t\t<POSITION>-21.123456,55.123456</POSITION>\r\n"
+                                 "\t\t\t<POSITION>45.123456,6.123456</POSITION>\r\n"
+                                 "   <POSITION>45.123456,6.123456</POSITION>\r\n",
+                         3,
+                         "  point 2 (ligne 5) : -21.123456,55.123456 → N-21.123450 E00,55.1234\n"
+                         "  ligne 6" +
+                             ignore_ligne + "  ligne 7" + ignore_ligne,
+                         "2 points, 1 inexact, 2 ignorés\n"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(Cli, VerifierPlusieursRoutes) {
@@ -445,15 +502,16 @@ TEST_F(Cli, VerifierPlusieursRoutes) {
     outils::ecrire_octets(guyane, "\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n");
     auto r = lancer({cli, "--verifier", utf8(route), utf8(guyane)});
     EXPECT_EQ(r.code, 3);
-    EXPECT_TRUE(r.sortie.starts_with(utf8(route) + " : 4 points, tous exacts\n" + utf8(guyane) +
-                                     " : 1 point, 1 inexact, 0 ignoré\n"))
-        << r.sortie;
+    EXPECT_EQ(r.sortie,
+              affiche(route) + " : 4 points, tous exacts\n" +
+                  "  point 1 (ligne 1) : 5.123456,-52.123456 → N5.123456,0 E0052.12345\n" +
+                  affiche(guyane) + " : 1 point, 1 inexact, 0 ignoré\n");
 
     // A route that cannot be read weighs more than a point in question.
     r = lancer({cli, "--verifier", utf8(guyane), utf8(dossier / "absente.rdn"), utf8(route)});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.erreurs, utf8(dossier / "absente.rdn") + " : Fichier introuvable.\n");
-    EXPECT_NE(r.sortie.find(utf8(route) + " : 4 points, tous exacts\n"), std::string::npos);
+    EXPECT_NE(r.sortie.find(affiche(route) + " : 4 points, tous exacts\n"), std::string::npos);
 
     // The warning of a folder conversion.
     fs::create_directory(dossier / "sorties");

@@ -19,16 +19,18 @@ struct resultat {
 // The check alone, then beside a conversion's reading: both must agree.
 resultat verifier(const std::string& octets) {
     std::stringbuf seul(octets);
-    conversion::verification v(true);
+    std::ostringstream details_seul;
+    conversion::verification v(&details_seul);
     conversion::verifier_rdn(seul, v);
 
     std::stringbuf avec_trace(octets);
     conversion::trace t;
-    conversion::verification w(true);
+    std::ostringstream details_avec_trace;
+    conversion::verification w(&details_avec_trace);
     conversion::lire_rdn(avec_trace, t, w);
-    EXPECT_EQ(w.details(), v.details());
+    EXPECT_EQ(details_avec_trace.str(), details_seul.str());
     EXPECT_EQ(w.bilan().nb_points, t.nb_points());
-    return {v.bilan(), v.details()};
+    return {v.bilan(), details_seul.str()};
 }
 
 std::string position(const std::string& coordonnees, const std::string& retrait = "\t\t") {
@@ -84,6 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "  ligne 4 : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n"},
         cas_route{"position_apres_altitude",
                   "\t\t<ALTITUDE>1</ALTITUDE><POSITION>45.123456,6.123456</POSITION>\n", 0, 0, 1,
+                  "  ligne 1 : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n"},
+        // Every tag but the one the reader takes is a point it passes over.
+        cas_route{"deux_positions_sur_une_ligne",
+                  position("45.123456,6.123456") + position("45.5,6.5", "") + "\n", 1, 0, 1,
+                  "  ligne 1 : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n"},
+        cas_route{"trois_positions_decalees",
+                  "x<POSITION>1</POSITION><POSITION>2</POSITION>  <POSITION>3\n", 0, 0, 3,
+                  "  ligne 1 : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n"
+                  "  ligne 1 : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n"
                   "  ligne 1 : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n"},
         // A lone CR is dropped before the columns count; Ctrl-Z cuts the line, then the text.
         cas_route{"cr_seul_et_ctrl_z",
