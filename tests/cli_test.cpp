@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -83,7 +91,8 @@ TEST_F(Cli, ErreursDUsage) {
                                                       {"-d", "x", "-d", "y", "a.rdn"},
                                                       {"-d", "x", "-"},
                                                       {"--verifier"},
-                                                      {"--verifier", "-d", "x", "a.rdn"}}) {
+                                                      {"--verifier", "-d", "x", "a.rdn"},
+                                                      {"-d", "", "a.rdn"}}) {
         std::vector<std::string> ligne{cli};
         ligne.insert(ligne.end(), arguments.begin(), arguments.end());
         const auto r = lancer(ligne);
@@ -234,6 +243,55 @@ TEST_F(Cli, DossierNomsQuiNeDifferentQueParLaCasse) {
 #endif
 }
 
+// File names are printed escaped and quoted, never raw: a name cannot retitle or
+// clear the terminal, nor forge a report line, and can be pasted back.
+TEST_F(Cli, NomsAffichesEchappes) {
+    struct cas {
+        std::string nom_fichier, ouverture, milieu, fermeture;
+    };
+    std::vector<cas> table{
+        {"simple.rdn", "", "simple.rdn", ""},
+#ifdef _WIN32
+        {"mon parcours.rdn", "\"", "mon parcours.rdn", "\""},
+#else
+        {"mon parcours.rdn", "'", "mon parcours.rdn", "'"},
+        {"l'été.rdn", "'", "l'\\''été.rdn", "'"},
+        {"x\033]0;titre\a\033[2Jy.rdn", "$'", "x\\033]0;titre\\007\\033[2Jy.rdn", "'"},
+        {"a\nb.rdn : 9 points, tous exacts", "$'", "a\\nb.rdn : 9 points, tous exacts", "'"},
+        {"\xff\xfe.rdn", "$'", "\\377\\376.rdn", "'"},
+#endif
+    };
+    const std::string base = utf8(dossier / "");
+    for (const cas& c : table) {
+        const fs::path fichier = dossier / c.nom_fichier;
+        outils::ecrire_octets(fichier, "");
+        const auto r = lancer({cli, "--verifier", utf8(fichier)});
+        EXPECT_EQ(r.sortie, c.ouverture + base + c.milieu + c.fermeture +
+                                " : 0 point, aucune ligne POSITION\n");
+        EXPECT_EQ(r.code, 3);
+        fs::remove(fichier);
+    }
+}
+
+// A report that cannot be written is an error of its own, said on the error stream.
+TEST_F(Cli, RapportImpossibleAEcrire) {
+#ifdef _WIN32
+    const fs::path plein = "NUL"; // no full device to stand in: the check is Linux's
+    GTEST_SKIP() << "pas de périphérique plein sous Windows";
+#else
+    const fs::path plein = "/dev/full";
+#endif
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{cli, "--verifier", utf8(route)},
+          std::vector<std::string>{cli, "-d", utf8(dossier.chemin()), utf8(route)}}) {
+        const auto r = lancer(arguments, {{}, plein, false, {}});
+        EXPECT_EQ(r.code, 1) << arguments[1];
+        EXPECT_EQ(r.erreurs, "rdn2pcx5-cli : sortie standard : Erreur E/S 28 (disque plein).\n")
+            << arguments[1];
+    }
+    EXPECT_EQ(lire_octets(dossier / u8"Randonnée été.txt"), attendu);
+}
+
 #ifndef _WIN32
 // Two names of one file: refused before writing when the file is there, and
 // caught before the second write when the first output makes it appear.
@@ -288,6 +346,158 @@ TEST_F(Cli, VerrouSansDemonDeVerrous) {
             EXPECT_EQ(lire_octets(sortie), attendu);
         }
     }
+}
+
+// The route reached through another device (a FUSE view, a share mounted twice)
+// shows another identity: an existing output of its size with its bytes is taken
+// as the route; one of the same size with other bytes is converted over.
+TEST_F(Cli, RouteParUnAutreVolume) {
+    const fs::path ailleurs = "/dev/shm";
+    std::error_code e;
+    if (!fs::is_directory(ailleurs, e) || fs::status(ailleurs).type() == fs::file_type::not_found) {
+        GTEST_SKIP() << "pas de /dev/shm";
+    }
+    outils::dossier_temporaire autre_dossier;
+    const fs::path copie = fs::path(ailleurs) / ("rdn2pcx5-" + std::to_string(::getpid()) + ".txt");
+    struct stat a {
+    }, b{};
+    ::stat(route.c_str(), &a);
+    ::stat(ailleurs.c_str(), &b);
+    if (a.st_dev == b.st_dev) {
+        GTEST_SKIP() << "/dev/shm est sur le même volume";
+    }
+    const std::string octets = lire_octets(route);
+    outils::ecrire_octets(copie, octets);
+    auto r = lancer({cli, utf8(route), utf8(copie)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs, cite(copie) + route_en_sortie);
+    EXPECT_EQ(lire_octets(copie), octets);
+
+    std::string autres = octets;
+    autres.back() = 'x';
+    outils::ecrire_octets(copie, autres);
+    r = lancer({cli, utf8(route), utf8(copie)});
+    EXPECT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(lire_octets(copie), attendu);
+    fs::remove(copie);
+}
+
+// While a batch waits on a slow route, another program makes an output a link to
+// a route still to be read: the output as opened is that route, and is left whole.
+TEST_F(Cli, DossierSortieDevenueUneRoute) {
+    const fs::path lent = dossier / "lent.rdn", a = dossier / "a.rdn", b = dossier / "b.rdn";
+    const fs::path sorties = dossier / "sorties";
+    fs::create_directory(sorties);
+    ASSERT_EQ(::mkfifo(lent.c_str(), 0600), 0);
+    fs::copy_file(route, a);
+    fs::copy_file(route, b);
+    std::thread autre_programme([&] {
+        // Opening for writing waits until the batch opens the route for reading.
+        const int fifo = ::open(lent.c_str(), O_WRONLY);
+        fs::create_symlink(b, sorties / "a.txt");
+        const std::string octets = lire_octets(route);
+        EXPECT_EQ(::write(fifo, octets.data(), octets.size()), static_cast<ssize_t>(octets.size()));
+        ::close(fifo);
+    });
+    const auto r = lancer({cli, "-d", utf8(sorties), utf8(lent), utf8(a), utf8(b)});
+    autre_programme.join();
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs, utf8(a) + " : « " + utf8(sorties / "a.txt") +
+                             " » est le fichier à lire « " + utf8(b) + " », non remplacé\n");
+    EXPECT_EQ(lire_octets(b), lire_octets(route));
+    EXPECT_EQ(lire_octets(sorties / "lent.txt"), attendu);
+    EXPECT_FALSE(fs::exists(sorties / "b.txt") && fs::is_symlink(sorties / "b.txt"));
+}
+
+// The CLI started with its standard streams on pipes: `entree` written into its
+// input in two halves, a moment apart; its output read a moment after it starts.
+struct par_tubes {
+    int code = -1;
+    std::string sortie, erreurs;
+};
+par_tubes lancer_par_tubes(const std::vector<std::string>& arguments, const std::string& entree,
+                           bool non_bloquants, bool sans_lecteur = false) {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) {
+        return {};
+    }
+    outils::dossier_temporaire captures;
+    const fs::path erreurs = captures / "erreurs";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int err = ::open(erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        ::dup2(err, 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err}) {
+            ::close(fd);
+        }
+        if (non_bloquants) {
+            ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
+            ::fcntl(1, F_SETFL, ::fcntl(1, F_GETFL) | O_NONBLOCK);
+        }
+        ::signal(SIGPIPE, SIG_IGN);
+        std::vector<char*> argv;
+        for (const std::string& x : arguments) {
+            argv.push_back(const_cast<char*>(x.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    if (sans_lecteur) {
+        ::close(out[0]);
+    }
+    std::thread ecrivain([&] {
+        const std::size_t moitie = entree.size() / 2;
+        bool bon = ::write(in[1], entree.data(), moitie) == static_cast<ssize_t>(moitie);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        bon = bon && ::write(in[1], entree.data() + moitie, entree.size() - moitie) ==
+                         static_cast<ssize_t>(entree.size() - moitie);
+        EXPECT_TRUE(bon || sans_lecteur);
+        ::close(in[1]);
+    });
+    par_tubes r;
+    if (!sans_lecteur) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        char octets[4096];
+        for (ssize_t n; (n = ::read(out[0], octets, sizeof octets)) > 0;) {
+            r.sortie.append(octets, static_cast<std::size_t>(n));
+        }
+        ::close(out[0]);
+    }
+    ecrivain.join();
+    int statut = 0;
+    ::waitpid(pid, &statut, 0);
+    r.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+    r.erreurs = lire_octets(erreurs);
+    return r;
+}
+
+// Standard streams that some parent programs leave non-blocking are waited for,
+// whole routes and PCX5 files through them.
+TEST_F(Cli, FluxStandardsNonBloquants) {
+    std::string grande;
+    for (int k = 0; k < 5000; ++k) {
+        grande += "\t\t<POSITION>45.123456,6.123456</POSITION>\r\n";
+    }
+    const fs::path grande_route = dossier / "grande.rdn";
+    outils::ecrire_octets(grande_route, grande);
+    ASSERT_EQ(lancer({cli, utf8(grande_route), utf8(dossier / "grande.txt")}).code, 0);
+    const auto r = lancer_par_tubes({cli, "-", "-"}, grande, true);
+    EXPECT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_TRUE(r.sortie == lire_octets(dossier / "grande.txt")) << r.sortie.size();
+    EXPECT_EQ(r.erreurs, "Conversion terminée\n");
+}
+
+// A report whose reader has gone, SIGPIPE ignored: an error, not a silent success.
+TEST_F(Cli, RapportSansLecteur) {
+    const auto r = lancer_par_tubes({cli, "--verifier", utf8(route)}, "", false, true);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs, "rdn2pcx5-cli : sortie standard : Erreur E/S " + std::to_string(EPIPE) +
+                             " (le programme qui lisait la sortie s'est arrêté).\n");
 }
 
 // A failure to empty the output ends the run before its first byte, which keeps
