@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite through ctest: once in the
-# normal build, once more under AddressSanitizer and UndefinedBehaviorSanitizer,
+# normal build (gcc), once more under AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang),
 # then the fuzz target over its corpus and a bounded fresh run, and last the
 # Windows build (core, CLI and window) under Wine, on an X display of its own.
 set -euo pipefail
@@ -11,7 +12,7 @@ installer_paquets cmake g++ make libgtest-dev qt6-base-dev fonts-dejavu-core \
     desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev \
     g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb openbox xdotool wixl \
     lintian devscripts python3-pyatspi at-spi2-core dbus-daemon msitools icoutils osslsigncode \
-    weston qt6-wayland x11-utils \
+    weston qt6-wayland x11-utils bindfs fuse3 \
     openssl man-db groff-base fonts-wine qt6-translations-l10n
 
 jobs=$(nproc)
@@ -22,9 +23,9 @@ cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRDN2PCX5_WERROR=ON
 cmake --build build/ci -j "$jobs"
 ctest --test-dir build/ci -j "$jobs" --output-on-failure
 
-etape "Tests sous AddressSanitizer et UndefinedBehaviorSanitizer"
-cmake -S . -B build/sanitizers -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRDN2PCX5_WERROR=ON \
-    -DRDN2PCX5_SANITIZE=ON -DRDN2PCX5_BENCH=OFF
+etape "Tests sous AddressSanitizer et UndefinedBehaviorSanitizer, construits avec clang"
+cmake -S . -B build/sanitizers -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DRDN2PCX5_WERROR=ON -DRDN2PCX5_SANITIZE=ON -DRDN2PCX5_BENCH=OFF
 cmake --build build/sanitizers -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build/sanitizers -j "$jobs" --output-on-failure -E paquet_debian

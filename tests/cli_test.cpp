@@ -354,10 +354,9 @@ TEST_F(Cli, VerrouSansDemonDeVerrous) {
 TEST_F(Cli, RouteParUnAutreVolume) {
     const fs::path ailleurs = "/dev/shm";
     std::error_code e;
-    if (!fs::is_directory(ailleurs, e) || fs::status(ailleurs).type() == fs::file_type::not_found) {
+    if (!fs::is_directory(ailleurs, e)) {
         GTEST_SKIP() << "pas de /dev/shm";
     }
-    outils::dossier_temporaire autre_dossier;
     const fs::path copie = fs::path(ailleurs) / ("rdn2pcx5-" + std::to_string(::getpid()) + ".txt");
     struct stat a {
     }, b{};
@@ -380,6 +379,20 @@ TEST_F(Cli, RouteParUnAutreVolume) {
     EXPECT_EQ(r.code, 0) << r.erreurs;
     EXPECT_EQ(lire_octets(copie), attendu);
     fs::remove(copie);
+}
+
+// The same through a real FUSE view of the route's folder, where one can be mounted.
+TEST_F(Cli, RouteParUneVueFuse) {
+    const fs::path vue = dossier / "vue";
+    fs::create_directory(vue);
+    const std::string monter = "bindfs '" + utf8(route.parent_path()) + "' '" + utf8(vue) + "'";
+    if (std::system((monter + " 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "pas de vue FUSE à monter ici (bindfs)";
+    }
+    const auto r = lancer({cli, utf8(vue / route.filename()), utf8(route)});
+    EXPECT_EQ(std::system(("fusermount -u '" + utf8(vue) + "'").c_str()), 0);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs, cite(route) + route_en_sortie);
 }
 
 // While a batch waits on a slow route, another program makes an output a link to
@@ -683,7 +696,7 @@ INSTANTIATE_TEST_SUITE_P(
         cas_verification{"binaire",
                          std::string("\x7f"
                                      "ELF\2\1\1\0\0\0\0\n\xff\xfe",
-                                     16),
+                                     14),
                          3, "", "0 point, aucune ligne POSITION\n"},
         cas_verification{"ctrl_z", etape + "\x1a\t\t<POSITION>5.1,6.1</POSITION>\r\n", 0, "",
                          "1 point, exact\n"},

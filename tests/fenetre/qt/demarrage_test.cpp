@@ -12,11 +12,25 @@ int argc_ = 1;
 char nom_[] = "rdn2pcx5";
 char* argv_[] = {nom_, nullptr};
 
-// Never destroyed: at the process's exit Qt's own thread data is gone already.
+// Made for the first test that needs it and destroyed once they have all run: at
+// the process's exit Qt's own thread data would be gone already.
+QApplication* app_ = nullptr;
+
 QApplication& application() {
-    static QApplication* app = new QApplication(argc_, argv_);
-    return *app;
+    if (app_ == nullptr) {
+        app_ = new QApplication(argc_, argv_);
+    }
+    return *app_;
 }
+
+class fin_des_tests : public testing::Environment {
+public:
+    void TearDown() override {
+        delete app_;
+        app_ = nullptr;
+    }
+};
+testing::Environment* const fin = testing::AddGlobalTestEnvironment(new fin_des_tests);
 
 // Start-up through the event loop to shut-down, ended once each way.
 TEST(Demarrage, QuitterOuFermerTermineAvecZero) {

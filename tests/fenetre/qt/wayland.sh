@@ -30,4 +30,7 @@ done
 kill %3 2>/dev/null || true
 [ -n "$sur_x" ] || { echo "la fenêtre n'est pas sur X"; exit 1; }
 
-env -u DISPLAY WAYLAND_DISPLAY=wayland-essai "$test_wayland"
+# The Wayland client library keeps a few blocks of its own to the end.
+printf 'leak:libwayland-client.so\n' >"$travail/lsan.supp"
+env -u DISPLAY WAYLAND_DISPLAY=wayland-essai LSAN_OPTIONS="suppressions=$travail/lsan.supp" \
+    "$test_wayland"
