@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite through ctest: once in the
-# normal build (gcc), once more under AddressSanitizer and UndefinedBehaviorSanitizer
-# (clang),
-# then the fuzz target over its corpus and a bounded fresh run, and last the
+# Builds everything and runs the whole test suite through ctest: once in the normal
+# build (gcc), once more under AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang), then the fuzz target over its corpus and a bounded fresh run, and last the
 # Windows build (core, CLI and window) under Wine, on an X display of its own.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -122,12 +122,15 @@ std::string designe(const std::string& nom, std::string_view flux_standard) {
     return nom == "-" ? std::string(flux_standard) : cite(nom);
 }
 
+constexpr std::string_view route_elle_meme = "la sortie est le fichier de parcours lui-même";
+
 // "Erreur E/S 30" and a few words on the common numbers; the named kinds as they are.
-std::string texte_erreur(const erreur_es& e, bool sortie_est_la_route = false) {
+std::string texte_erreur(const erreur_es& e, std::string_view mots = {}) {
     std::string texte = e.what();
     if (e.genre() == conversion::genre_echec::autre) {
-        const std::string_view mots = sortie_est_la_route ? precision_erreur(code_meme_fichier())
-                                                          : precision_erreur(e.code());
+        if (mots.empty()) {
+            mots = precision_erreur(e.code());
+        }
         if (!mots.empty()) {
             return texte + " (" + std::string(mots) + ").";
         }
@@ -135,20 +138,29 @@ std::string texte_erreur(const erreur_es& e, bool sortie_est_la_route = false) {
     return conversion::texte_affiche(texte);
 }
 
-// The same-file refusal and another program's hold are one number on Windows.
-bool sortie_est_la_route(const erreur_es& e, const fs::path& route, const fs::path& sortie) {
-    if (e.fichier() != conversion::fichier_concerne::sortie || e.code() != code_meme_fichier()) {
+// A refusal that comes of the output being the route. Windows gives one number for
+// that and for another program's hold on either file.
+bool sortie_est_la_route(const erreur_es& e, const std::string& route, const std::string& sortie) {
+    if (e.code() != code_meme_fichier() || e.fichier() == conversion::fichier_concerne::aucun ||
+        route == "-") {
         return false;
     }
-    const auto r = conversion::identite(route), s = conversion::identite(sortie);
+    // The standard output is refused with that number for nothing else.
+    if (sortie == "-" && e.fichier() == conversion::fichier_concerne::sortie) {
+        return true;
+    }
+    const auto r = conversion::identite(chemin(route));
+    const auto s =
+        sortie == "-" ? identite_sortie_standard() : conversion::identite(chemin(sortie));
     return r && s && *r == *s;
 }
 
 // "« o.txt » : Nom de fichier incorrect.": the file concerned named as given.
 std::string message_echec(const erreur_es& e, const std::string& route, const std::string& sortie) {
-    const bool meme =
-        route != "-" && sortie != "-" && sortie_est_la_route(e, chemin(route), chemin(sortie));
-    const std::string texte = texte_erreur(e, meme);
+    if (sortie_est_la_route(e, route, sortie)) {
+        return designe(sortie, "sortie standard") + " : " + texte_erreur(e, route_elle_meme);
+    }
+    const std::string texte = texte_erreur(e);
     switch (e.fichier()) {
     case conversion::fichier_concerne::route:
         return designe(route, "entrée standard") + " : " + texte;

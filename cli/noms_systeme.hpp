@@ -1,6 +1,9 @@
 #pragma once
 
+#include "conversion/fichier_texte.hpp"
+
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace cli {
@@ -15,5 +18,8 @@ std::string_view precision_erreur(int code);
 
 // The number the system gives for an output that is the route itself.
 int code_meme_fichier();
+
+// What the standard output is, when it is a file on disk.
+std::optional<conversion::identite_fichier> identite_sortie_standard();
 
 } // namespace cli

@@ -1,6 +1,7 @@
 #include "noms_systeme.hpp"
 
 #include <cerrno>
+#include <unistd.h>
 
 namespace cli {
 
@@ -33,6 +34,10 @@ std::string_view precision_erreur(int code) {
 
 int code_meme_fichier() {
     return EBUSY;
+}
+
+std::optional<conversion::identite_fichier> identite_sortie_standard() {
+    return conversion::identite(STDOUT_FILENO);
 }
 
 } // namespace cli

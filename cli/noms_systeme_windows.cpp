@@ -51,4 +51,9 @@ int code_meme_fichier() {
     return ERROR_SHARING_VIOLATION;
 }
 
+std::optional<conversion::identite_fichier> identite_sortie_standard() {
+    return conversion::identite(
+        reinterpret_cast<conversion::poignee_systeme>(::GetStdHandle(STD_OUTPUT_HANDLE)));
+}
+
 } // namespace cli

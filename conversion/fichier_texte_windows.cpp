@@ -166,8 +166,8 @@ std::optional<identite_fichier> identite(poignee_systeme p) {
 }
 
 std::optional<identite_fichier> identite(const std::filesystem::path& chemin) {
-    // Asking for nothing but its attributes opens any file, folders and files in use too.
-    const HANDLE h = ::CreateFileW(chemin.c_str(), 0,
+    // Asking for its attributes alone opens any file, folders and files in use too.
+    const HANDLE h = ::CreateFileW(chemin.c_str(), FILE_READ_ATTRIBUTES,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
