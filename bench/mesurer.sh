@@ -89,5 +89,37 @@ for i in "${!noms[@]}"; do
 done
 printf '\n\n'
 
+# The route check's memory on a route whose every point is in question: its findings
+# are printed as they come, not kept.
+"$generer" 1000000 "$travail/inexacts.rdn" inexacts
+printf 'Vérification de 10^6 points inexacts, pic :'
+for i in "${!noms[@]}"; do
+    pic=$(pic_ko "${programmes[$i]}" --verifier "$travail/inexacts.rdn")
+    printf ' %s %.1f Mo ;' "${noms[$i]}" "$(awk -v p="$pic" 'BEGIN { print p * 1024 / 1e6 }')"
+done
+printf '\n\n'
+
+# Batches: -d over 250 and 1000 routes of 100 points, against cp of the same files;
+# with WINDOWS_CLI=PATH.exe, 100 and 400 under Wine too.
+mkdir -p "$travail/lot" "$travail/sorties" "$travail/copies"
+for k in $(seq 1000); do "$generer" 100 "$travail/lot/r$k.rdn"; done
+lot() { printf "$travail/lot/r%d.rdn " $(seq "$1"); }
+printf '| routes de 100 points | -d (ms) | cp (ms) | -d / cp |\n|---:|---:|---:|---:|\n'
+for n in 250 1000; do
+    for i in "${!noms[@]}"; do
+        t=$(duree_ms "${programmes[$i]} -d $travail/sorties $(lot "$n")")
+        t_c=$(duree_ms "cp $(lot "$n") $travail/copies/")
+        printf '| %d (%s) | %.1f | %.1f | %.2f |\n' "$n" "${noms[$i]}" "$t" "$t_c" \
+            "$(awk -v a="$t" -v b="$t_c" 'BEGIN { print a / b }')"
+    done
+done
+if [ -n "${WINDOWS_CLI:-}" ]; then
+    for n in 100 400; do
+        t=$(duree_ms "wine $WINDOWS_CLI -d $travail/sorties $(lot "$n")")
+        printf '| %d (Windows, sous Wine) | %.1f | | |\n' "$n" "$t"
+    done
+fi
+printf '\n'
+
 # What the route check adds to reading the largest route (in memory, best of 25).
 "$cout_verification" "$travail/route_1000000.rdn"
