@@ -49,7 +49,8 @@ constexpr std::string_view aide =
     "sortie d'erreur ; --verifier donne chaque point en cause.\n"
     "\n"
     "Codes de sortie : 0 conversion terminée ou points tous exacts, 1 échec d'un\n"
-    "fichier, 2 usage incorrect, 3 (--verifier) un point inexact ou ignoré.\n";
+    "fichier, 2 usage incorrect, 3 (--verifier) un point inexact ou ignoré, ou aucune\n"
+    "ligne POSITION.\n";
 
 // Holds the run's status until the run has ended well: a script reading the
 // output is never told that a failed run succeeded.
