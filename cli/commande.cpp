@@ -31,26 +31,35 @@ constexpr std::string_view usage = "usage : rdn2pcx5-cli FICHIER_RDN FICHIER_TXT
                                    "        rdn2pcx5-cli -d DOSSIER FICHIER_RDN...\n"
                                    "        rdn2pcx5-cli --verifier FICHIER_RDN...\n";
 
+#ifdef _WIN32
+#define RDN2PCX5_SORTIE_DOSSIER "DOSSIER\\NOM.txt"
+#else
+#define RDN2PCX5_SORTIE_DOSSIER "DOSSIER/NOM.txt"
+#endif
+
+// Lines of at most 79 characters: an 80-column console wraps none of them.
 constexpr std::string_view aide =
-    "Convertit la trace d'un fichier IGN Rando (.rdn) en fichier de trace PCX5 (.txt).\n"
+    "Convertit la trace d'un fichier IGN Rando (.rdn) en fichier de trace PCX5\n"
+    "(.txt).\n"
     "\n"
     "  FICHIER_RDN FICHIER_TXT   convertit FICHIER_RDN dans FICHIER_TXT, tel quel\n"
     "                            (« - » : entrée standard, sortie standard)\n"
-    "  -d DOSSIER FICHIER_RDN... convertit chaque fichier dans DOSSIER/NOM.txt\n"
+    "  -d DOSSIER FICHIER_RDN... convertit chaque fichier dans " RDN2PCX5_SORTIE_DOSSIER "\n"
     "  --verifier FICHIER_RDN... vérifie que le fichier PCX5 garderait chaque point\n"
     "                            exact, sans rien écrire (« - » : entrée standard)\n"
     "  -h, --help                affiche cette aide\n"
     "  --version                 affiche la version\n"
     "\n"
     "Le fichier PCX5 prend les coordonnées dans des colonnes fixes de chaque ligne\n"
-    "POSITION : une latitude sous 10 degrés ou au sud, une longitude de deux chiffres,\n"
-    "une septième décimale n'y tiennent pas, et une étiquette POSITION décalée fait\n"
-    "ignorer son point. Une conversion le signale par une ligne « attention : » sur la\n"
-    "sortie d'erreur ; --verifier donne chaque point en cause.\n"
+    "POSITION : une latitude sous 10 degrés ou au sud, une longitude de deux\n"
+    "chiffres, une septième décimale n'y tiennent pas, et une étiquette POSITION\n"
+    "décalée fait ignorer son point. Une conversion le signale par une ligne\n"
+    "« attention : » sur la sortie d'erreur ; --verifier donne chaque point en\n"
+    "cause.\n"
     "\n"
     "Codes de sortie : 0 conversion terminée ou points tous exacts, 1 échec d'un\n"
-    "fichier, 2 usage incorrect, 3 (--verifier) un point inexact ou ignoré, ou aucune\n"
-    "ligne POSITION.\n";
+    "fichier, 2 usage incorrect, 3 (--verifier) un point inexact ou ignoré, ou\n"
+    "aucune ligne POSITION.\n";
 
 // Holds the run's status until the run has ended well: a script reading the
 // output is never told that a failed run succeeded.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #ifdef _WIN32
@@ -107,6 +108,21 @@ TEST_F(Cli, AideEtVersion) {
     EXPECT_EQ(aide.code, 0);
     EXPECT_TRUE(aide.sortie.starts_with(usage));
     EXPECT_NE(aide.sortie.find("--verifier"), std::string::npos);
+#ifdef _WIN32
+    EXPECT_NE(aide.sortie.find("DOSSIER\\NOM.txt"), std::string::npos);
+#else
+    EXPECT_NE(aide.sortie.find("DOSSIER/NOM.txt"), std::string::npos);
+#endif
+    // An 80-column console wraps no line: at most 79 characters each.
+    std::size_t debut = 0;
+    for (std::size_t fin; (fin = aide.sortie.find('\n', debut)) != std::string::npos;
+         debut = fin + 1) {
+        const std::string ligne = aide.sortie.substr(debut, fin - debut);
+        const auto caracteres = std::count_if(ligne.begin(), ligne.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+        });
+        EXPECT_LE(caracteres, 79) << ligne;
+    }
     EXPECT_EQ(aide.erreurs, "");
     const auto version = lancer({cli, "--version"});
     EXPECT_EQ(version.code, 0);

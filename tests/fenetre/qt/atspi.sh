@@ -15,6 +15,10 @@ openbox >/dev/null 2>&1 &
 printf '#!/bin/sh\necho "$1" > %s/navigateur\n' "$travail" >"$travail/navigateur.sh"
 chmod +x "$travail/navigateur.sh"
 export BROWSER="$travail/navigateur.sh" DEFAULT_BROWSER="$travail/navigateur.sh"
+# Qt opens addresses through xdg-open, which prefers an installed browser to BROWSER.
+mkdir "$travail/bin"
+cp "$travail/navigateur.sh" "$travail/bin/xdg-open"
+export PATH="$travail/bin:$PATH"
 export QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export NO_AT_BRIDGE=0 GTK_A11Y=none
 
