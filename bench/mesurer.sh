@@ -39,8 +39,9 @@ duree_ms() { # the median in ms of one command's runs, from hyperfine's CSV
     hyperfine -N --warmup 2 --runs "${RUNS:-10}" --export-csv "$travail/t.csv" "$1" >/dev/null 2>&1
     awk -F, 'NR == 2 { printf "%.3f", $4 * 1000 }' "$travail/t.csv"
 }
-pic_ko() { # peak resident memory in KiB
-    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
+pic_ko() { # peak resident memory in KiB, whatever the command's exit code
+    /usr/bin/time -f %M -o "$travail/pic" "$@" >/dev/null 2>&1 || true
+    tail -n 1 "$travail/pic"
 }
 
 entete="| points | route (MB) | dd (ms)"

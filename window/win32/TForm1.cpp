@@ -127,8 +127,13 @@ void TForm1::outils::ecrire_texte(id_controle c, std::string_view texte) {
     form_.ecrire_etiquette(c, texte);
 }
 
+// The end of the path, its file name, in view: the caret after its last character.
 void TForm1::outils::ecrire_chemin(id_controle c, const std::filesystem::path& chemin) {
-    ::SetWindowTextW(form_.controle(c), chemin.c_str());
+    HWND h = form_.controle(c);
+    ::SetWindowTextW(h, chemin.c_str());
+    const int fin = ::GetWindowTextLengthW(h);
+    ::SendMessageW(h, EM_SETSEL, static_cast<WPARAM>(fin), static_cast<LPARAM>(fin));
+    ::SendMessageW(h, EM_SCROLLCARET, 0, 0);
 }
 
 void TForm1::outils::colorer_lien(couleur_lien couleur) {
@@ -205,6 +210,9 @@ void TForm1::creer_controles(HINSTANCE instance) {
             ::SetWindowSubclass(controle(c.id), procedure_accessible, 0,
                                 reinterpret_cast<DWORD_PTR>(this));
         }
+    }
+    for (id_controle c : ordre_tabulation()) {
+        ::SetWindowSubclass(controle(c), procedure_focus, 0, reinterpret_cast<DWORD_PTR>(this));
     }
     marquer_region_vivante(controle(id_controle::termine));
     ecrire_etiquette(id_controle::Ostrelle, texte_lien());
@@ -287,6 +295,17 @@ LRESULT CALLBACK TForm1::procedure_lien(HWND h, UINT m, WPARAM w, LPARAM l, UINT
     return ::DefSubclassProc(h, m, w, l);
 }
 
+// A control given the focus is scrolled into view, where scroll bars show.
+LRESULT CALLBACK TForm1::procedure_focus(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR,
+                                         DWORD_PTR donnees) noexcept {
+    if (m == WM_SETFOCUS) {
+        reinterpret_cast<TForm1*>(donnees)->rendre_visible(h);
+    } else if (m == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(h, procedure_focus, 0);
+    }
+    return ::DefSubclassProc(h, m, w, l);
+}
+
 // Screen readers ask a control for its object; the window's rules name it.
 LRESULT CALLBACK TForm1::procedure_accessible(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR,
                                               DWORD_PTR donnees) noexcept {
@@ -344,6 +363,18 @@ LRESULT TForm1::message(UINT m, WPARAM w, LPARAM l) {
     case WM_VSCROLL:
         defiler(m == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(w));
         return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: {
+        // The wheel scrolls down, Shift with it or a tilt sideways; a notch is three
+        // lines of text.
+        const bool horizontal = m == WM_MOUSEHWHEEL || (GET_KEYSTATE_WPARAM(w) & MK_SHIFT) != 0;
+        const int crans = GET_WHEEL_DELTA_WPARAM(w);
+        const int pas = crans * 3 * hauteur_texte_ / WHEEL_DELTA;
+        const int barre = horizontal ? SB_HORZ : SB_VERT;
+        const LONG origine = horizontal ? origine_.x : origine_.y;
+        aller_a(barre, static_cast<int>(origine) + (m == WM_MOUSEHWHEEL ? pas : -pas));
+        return 0;
+    }
     case WM_CLOSE:
         // Closing in any way is the terminate request; nothing can refuse it.
         outils_->terminer();
@@ -397,7 +428,6 @@ void TForm1::mettre_a_jour_defilement() {
 void TForm1::defiler(int barre, int demande) {
     SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
     ::GetScrollInfo(fenetre_, barre, &info);
-    LONG& origine = barre == SB_HORZ ? origine_.x : origine_.y;
     const int ligne = hauteur_texte_;
     int voulu = info.nPos;
     switch (demande) {
@@ -426,6 +456,13 @@ void TForm1::defiler(int barre, int demande) {
     default:
         break;
     }
+    aller_a(barre, voulu);
+}
+
+void TForm1::aller_a(int barre, int voulu) {
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    ::GetScrollInfo(fenetre_, barre, &info);
+    LONG& origine = barre == SB_HORZ ? origine_.x : origine_.y;
     const int plus_loin = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
     voulu = std::clamp(voulu, 0, plus_loin);
     if (voulu != origine) {
@@ -438,6 +475,26 @@ void TForm1::defiler(int barre, int demande) {
     info.fMask = SIF_POS;
     info.nPos = voulu;
     ::SetScrollInfo(fenetre_, barre, &info, TRUE);
+}
+
+void TForm1::rendre_visible(HWND c) {
+    RECT r, client;
+    ::GetWindowRect(c, &r);
+    ::MapWindowPoints(nullptr, fenetre_, reinterpret_cast<POINT*>(&r), 2);
+    ::GetClientRect(fenetre_, &client);
+    // Its start in view first: a control wider than the area shows where it begins.
+    const auto decalage = [](LONG debut, LONG fin, LONG taille) -> LONG {
+        if (debut < 0) {
+            return debut;
+        }
+        return fin > taille ? std::min(debut, fin - taille) : 0;
+    };
+    if (const LONG dx = decalage(r.left, r.right, client.right); dx != 0) {
+        aller_a(SB_HORZ, static_cast<int>(origine_.x + dx));
+    }
+    if (const LONG dy = decalage(r.top, r.bottom, client.bottom); dy != 0) {
+        aller_a(SB_VERT, static_cast<int>(origine_.y + dy));
+    }
 }
 
 // A label follows its text: as wide as the text, a text height high.

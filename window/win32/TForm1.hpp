@@ -55,11 +55,16 @@ private:
                                            DWORD_PTR donnees) noexcept;
     static LRESULT CALLBACK procedure_accessible(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR,
                                                  DWORD_PTR donnees) noexcept;
+    static LRESULT CALLBACK procedure_focus(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR,
+                                            DWORD_PTR donnees) noexcept;
     LRESULT message(UINT m, WPARAM w, LPARAM l);
 
     void creer_controles(HINSTANCE instance);
     void mettre_a_jour_defilement();
     void defiler(int barre, int demande);
+    // Scrolls to that position of the bar, as far as it goes.
+    void aller_a(int barre, int voulu);
+    void rendre_visible(HWND c);
     void ecrire_etiquette(id_controle c, std::string_view texte);
 
     HWND fenetre_ = nullptr;

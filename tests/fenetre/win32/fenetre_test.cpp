@@ -339,6 +339,58 @@ TEST_F(FenetreWin32, LienCouleursPointeurEtAdresse) {
     EXPECT_EQ(texte_de(h(id_controle::termine)), L"");
 }
 
+// With scroll bars (a small window, or the designed size at 144 dpi): the focused
+// control comes into view, the wheel scrolls down, Shift with it sideways.
+TEST_F(FenetreWin32, FocusEtMoletteDansLeDefilement) {
+    ::SetWindowPos(form->Handle(), nullptr, 0, 0, 400, 90, SWP_NOMOVE | SWP_NOZORDER);
+    pomper();
+    RECT client;
+    ::GetClientRect(form->Handle(), &client);
+    const auto visible = [&](id_controle c) {
+        const RECT r = place(h(c));
+        return r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom;
+    };
+    ASSERT_FALSE(visible(id_controle::Quitter));
+    for (id_controle c : {id_controle::Quitter, id_controle::Exporter, id_controle::IGN_Rando}) {
+        ::SetFocus(h(c));
+        pomper();
+        EXPECT_TRUE(visible(c)) << identifiant_controle(c);
+    }
+
+    ::SendMessageW(form->Handle(), WM_VSCROLL, SB_TOP, 0);
+    ::SendMessageW(form->Handle(), WM_HSCROLL, SB_TOP, 0);
+    const RECT avant = place(h(id_controle::Exporter));
+    ::SendMessageW(form->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    const RECT apres_molette = place(h(id_controle::Exporter));
+    EXPECT_LT(apres_molette.top, avant.top);
+    EXPECT_EQ(apres_molette.left, avant.left);
+    ::SendMessageW(form->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, -WHEEL_DELTA), 0);
+    const RECT apres_maj = place(h(id_controle::Exporter));
+    EXPECT_LT(apres_maj.left, avant.left);
+    EXPECT_EQ(apres_maj.top, apres_molette.top);
+    ::SendMessageW(form->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, 10 * WHEEL_DELTA), 0);
+    EXPECT_EQ(place(h(id_controle::Exporter)).top, avant.top);
+}
+
+// After a pick the end of a long path, the file name, is in view.
+TEST_F(FenetreWin32, FinDuCheminEnVue) {
+    const fs::path longue =
+        fs::path(L"C:\\") / std::wstring(150, L'd') / L"sous dossier" / L"parcours du lac.rdn";
+    reponses = {longue};
+    cliquer(id_controle::IGN_Rando);
+    HWND boite = h(id_controle::choix_IGN);
+    ASSERT_EQ(texte_de(boite), longue.wstring());
+    const int dernier = ::GetWindowTextLengthW(boite) - 1;
+    const LRESULT position = ::SendMessageW(boite, EM_POSFROMCHAR, static_cast<WPARAM>(dernier), 0);
+    RECT client;
+    ::GetClientRect(boite, &client);
+    EXPECT_NE(position, -1);
+    const int x = static_cast<short>(LOWORD(position));
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, client.right);
+    EXPECT_GT(::SendMessageW(boite, EM_GETFIRSTVISIBLELINE, 0, 0), 0); // its start out of view
+}
+
 TEST_F(FenetreWin32, ChoixPuisConversion) {
     outils::dossier_temporaire dossier;
     const fs::path route = dossier / fs::path(u8"parcours été.rdn");
