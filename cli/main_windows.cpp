@@ -1,9 +1,11 @@
 #include "commande.hpp"
+#include "sortie_rapport.hpp"
 
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <iostream>
 #include <streambuf>
 #include <string>
@@ -75,51 +77,30 @@ private:
     std::string octets_;
 };
 
-// The report redirected to a file or a pipe, written with the system's own calls
-// so that a failure is known with its number: a full disk is said, not lost.
-class sortie_fichier final : public std::streambuf {
-public:
-    explicit sortie_fichier(HANDLE h) : h_(h) {}
-    ~sortie_fichier() override { sync(); }
-    DWORD code_erreur() const noexcept { return code_; }
-
-protected:
-    int_type overflow(int_type c) override {
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            octets_ += traits_type::to_char_type(c);
-        }
-        return octets_.size() >= 4096 && sync() != 0 ? traits_type::eof() : traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* s, std::streamsize n) override {
-        octets_.append(s, static_cast<std::size_t>(n));
-        return octets_.size() >= 4096 && sync() != 0 ? 0 : n;
-    }
-    int sync() override {
-        std::size_t fait = 0;
-        while (fait < octets_.size() && code_ == 0) {
-            DWORD n = 0;
-            if (!::WriteFile(h_, octets_.data() + fait, static_cast<DWORD>(octets_.size() - fait),
-                             &n, nullptr)) {
-                code_ = ::GetLastError();
-            }
-            fait += n;
-        }
-        octets_.clear();
-        return code_ == 0 ? 0 : -1;
-    }
-
-private:
-    HANDLE h_;
-    std::string octets_;
-    DWORD code_ = 0;
-};
-
 bool est_console(HANDLE h) {
     DWORD mode = 0;
     return h != nullptr && h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &mode);
 }
 
 } // namespace
+
+namespace cli {
+
+int ecrire_sortie_standard(const char* s, std::size_t n) {
+    const HANDLE h = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    while (n > 0) {
+        DWORD ecrits = 0;
+        if (!::WriteFile(h, s, static_cast<DWORD>(std::min<std::size_t>(n, 1 << 30)), &ecrits,
+                         nullptr)) {
+            return static_cast<int>(::GetLastError());
+        }
+        s += ecrits;
+        n -= ecrits;
+    }
+    return 0;
+}
+
+} // namespace cli
 
 // Wide arguments, so that any file name arrives whole; everything inside is UTF-8.
 int wmain(int argc, wchar_t** argv) {
@@ -133,15 +114,14 @@ int wmain(int argc, wchar_t** argv) {
     const HANDLE h_sortie = ::GetStdHandle(STD_OUTPUT_HANDLE);
     const HANDLE h_erreurs = ::GetStdHandle(STD_ERROR_HANDLE);
     tampon_console console_sortie(h_sortie), console_erreurs(h_erreurs);
-    sortie_fichier fichier_sortie(h_sortie);
+    cli::sortie_rapport fichier_sortie;
     std::ostream sortie(est_console(h_sortie) ? static_cast<std::streambuf*>(&console_sortie)
                                               : &fichier_sortie);
     std::ostream erreurs(est_console(h_erreurs) ? &console_erreurs : std::cerr.rdbuf());
     int code = cli::executer(arguments, sortie, erreurs);
     sortie.flush();
     if (fichier_sortie.code_erreur() != 0) {
-        erreurs << cli::echec_sortie_standard(static_cast<int>(fichier_sortie.code_erreur()))
-                << '\n';
+        erreurs << cli::echec_sortie_standard(fichier_sortie.code_erreur()) << '\n';
         code = 1;
     }
     erreurs.flush();
