@@ -421,8 +421,20 @@ TEST_F(Cli, DossierSortieDevenueUneRoute) {
     fs::copy_file(route, a);
     fs::copy_file(route, b);
     std::thread autre_programme([&] {
-        // Opening for writing waits until the batch opens the route for reading.
-        const int fifo = ::open(lent.c_str(), O_WRONLY);
+        // Opening for writing succeeds once the batch opens the route for reading;
+        // a batch that ended before (a fault) leaves the test, not the thread, waiting.
+        int fifo = -1;
+        for (int essai = 0; essai < 1000 && fifo < 0; ++essai) {
+            fifo = ::open(lent.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fifo < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        if (fifo < 0) {
+            ADD_FAILURE() << "le lot n'a jamais ouvert la route lente";
+            return;
+        }
+        ::fcntl(fifo, F_SETFL, ::fcntl(fifo, F_GETFL) & ~O_NONBLOCK);
         fs::create_symlink(b, sorties / "a.txt");
         const std::string octets = lire_octets(route);
         EXPECT_EQ(::write(fifo, octets.data(), octets.size()), static_cast<ssize_t>(octets.size()));
@@ -446,6 +458,7 @@ struct par_tubes {
 };
 par_tubes lancer_par_tubes(const std::vector<std::string>& arguments, const std::string& entree,
                            bool non_bloquants, bool sans_lecteur = false) {
+    ::signal(SIGPIPE, SIG_IGN); // a CLI that stops reading early fails the test, not kills it
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) {
         return {};
