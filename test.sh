@@ -17,10 +17,24 @@ installer_paquets cmake g++ make libgtest-dev qt6-base-dev fonts-dejavu-core \
 jobs=$(nproc)
 etape() { printf '\n=== %s ===\n' "$*"; }
 
+etape "La page : le cœur en WebAssembly"
+# Debian's emscripten finds its JavaScript modules there; Chromium and the
+# module drivers that the page's tests use, pinned by web/package-lock.json.
+installer_paquets emscripten chromium
+export NODE_PATH=/usr/share/nodejs
+(cd web && npm ci --no-audit --no-fund)
+emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_WERROR=ON
+cmake --build build/web -j "$jobs"
+page=$PWD/build/web/web/rdn2pcx5.html
+
 etape "Construction et tests"
-cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRDN2PCX5_WERROR=ON
+cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRDN2PCX5_WERROR=ON \
+    -DRDN2PCX5_PAGE_WEB="$page"
 cmake --build build/ci -j "$jobs"
 ctest --test-dir build/ci -j "$jobs" --output-on-failure
+
+etape "La page sous node et dans Chromium"
+RDN2PCX5_CLI=$PWD/build/ci/cli/rdn2pcx5-cli ctest --test-dir build/web --output-on-failure
 
 etape "Tests sous AddressSanitizer et UndefinedBehaviorSanitizer, construits avec clang"
 cmake -S . -B build/sanitizers -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -57,6 +71,7 @@ wineboot -i >/dev/null 2>&1
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_WERROR=ON -DRDN2PCX5_GUI=ON -DRDN2PCX5_BENCH=OFF
+    -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_WERROR=ON -DRDN2PCX5_GUI=ON -DRDN2PCX5_BENCH=OFF \
+    -DRDN2PCX5_PAGE_WEB="$page"
 cmake --build build/windows -j "$jobs"
 ctest --test-dir build/windows --output-on-failure

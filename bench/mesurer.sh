@@ -122,5 +122,19 @@ if [ -n "${WINDOWS_CLI:-}" ]; then
 fi
 printf '\n'
 
+# The page: its conversion of a route timed inside Chromium (from choosing the file
+# to its result shown) beside the native CLI, when the WebAssembly build is there.
+page=$PWD/build/web/web/rdn2pcx5.html
+if [ -f "$page" ] && [ -d web/node_modules ]; then
+    printf '| points | page dans Chromium (ms) | rdn2pcx5-cli (ms) | page / CLI |\n|---:|---:|---:|---:|\n'
+    for n in 10000 1000000; do
+        t_page=$(node bench/page_chromium.js "$page" "$travail/route_$n.rdn")
+        t_cli=$(duree_ms "$paquet $travail/route_$n.rdn $travail/sortie.txt")
+        printf '| %d | %.1f | %.1f | %.2f |\n' "$n" "$t_page" "$t_cli" \
+            "$(awk -v a="$t_page" -v b="$t_cli" 'BEGIN { print a / b }')"
+    done
+    printf '\n'
+fi
+
 # What the route check adds to reading the largest route (in memory, best of 25).
 "$cout_verification" "$travail/route_1000000.rdn"

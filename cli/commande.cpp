@@ -72,28 +72,14 @@ private:
     std::string texte_;
 };
 
-// "1 point", "2 points", "0 ignoré": French counts take the singular below 2.
-std::string nombre_de(std::size_t n, std::string_view singulier) {
-    return std::to_string(n) + ' ' + std::string(singulier) + (n >= 2 ? "s" : "");
-}
-
-std::string problemes(const conversion::bilan_verification& b) {
-    return nombre_de(b.nb_inexacts, "inexact") + ", " + nombre_de(b.nb_ignores, "ignoré");
-}
-
-// Nothing in the file that looks like a point at all.
-bool sans_position(const conversion::bilan_verification& b) {
-    return b.nb_points == 0 && b.nb_ignores == 0;
-}
-
 void avertir(const conversion::bilan_verification& b, const std::string& route,
              std::ostream& erreurs) {
-    if (sans_position(b)) {
+    if (b.sans_position()) {
         erreurs << "attention : aucune ligne POSITION dans "
                 << (route == "-" ? std::string("l'entrée standard") : nom_affiche(route)) << '\n';
     } else if (!b.exact()) {
-        erreurs << "attention : " << problemes(b) << " sur " << nombre_de(b.nb_points, "point")
-                << " (" << nom << " --verifier " << nom_affiche(route) << ")\n";
+        erreurs << "attention : " << conversion::avertissement(b) << " (" << nom << " --verifier "
+                << nom_affiche(route) << ")\n";
     }
 }
 
@@ -339,12 +325,8 @@ int verifier(const std::vector<std::string>& routes, std::ostream& sortie, std::
                 entree.fermer();
             });
             const conversion::bilan_verification& b = v.bilan();
-            sortie << nom_affiche(route) << " : " << nombre_de(b.nb_points, "point") << ", "
-                   << (sans_position(b) ? "aucune ligne POSITION"
-                       : b.exact()      ? (b.nb_points == 1 ? "exact" : "tous exacts")
-                                        : problemes(b))
-                   << '\n';
-            inexact = inexact || !b.exact() || sans_position(b);
+            sortie << nom_affiche(route) << " : " << conversion::ligne_bilan(b) << '\n';
+            inexact = inexact || !b.exact() || b.sans_position();
         } catch (const erreur_es& e) {
             erreurs << nom_affiche(route) << " : " << texte_erreur(e) << '\n';
             echec = true;

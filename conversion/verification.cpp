@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace conversion {
@@ -14,6 +15,7 @@ constexpr double ecart_admis = 5e-7;
 
 // A decimal number at the start of `texte`, as long as it goes; the rest is left in `texte`.
 std::optional<double> lire_nombre(std::string_view& texte) {
+#ifndef __EMSCRIPTEN__
     double valeur = 0;
     const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), valeur,
                                                std::chars_format::fixed);
@@ -22,6 +24,28 @@ std::optional<double> lire_nombre(std::string_view& texte) {
     }
     texte.remove_prefix(static_cast<std::size_t>(fin - texte.data()));
     return valeur;
+#else
+    // The WebAssembly C++ library reads no floating-point number from characters:
+    // the same decimal form is found here and read by the C library, whose locale
+    // there is always "C".
+    std::size_t n = texte.starts_with('-') ? 1 : 0;
+    bool chiffre = false, point = false;
+    for (; n < texte.size(); ++n) {
+        if (texte[n] >= '0' && texte[n] <= '9') {
+            chiffre = true;
+        } else if (texte[n] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!chiffre) {
+        return std::nullopt;
+    }
+    const std::string nombre(texte.substr(0, n));
+    texte.remove_prefix(n);
+    return std::strtod(nombre.c_str(), nullptr);
+#endif
 }
 
 // A whole text read as one decimal number, with a sign of its own allowed.
@@ -64,17 +88,26 @@ std::string_view colonnes_pcx5(std::string_view ligne) {
 
 } // namespace
 
-bool coordonnees_conservees(std::string_view position) {
+std::optional<std::pair<double, double>> coordonnees_route(std::string_view position) {
     std::string_view route = caracteres(position, 13, position.size());
     const std::optional<double> latitude = lire_nombre(route);
     if (!latitude || !route.starts_with(',')) {
-        return false;
+        return std::nullopt;
     }
     route.remove_prefix(1);
     const std::optional<double> longitude = lire_nombre(route);
     if (!longitude) {
+        return std::nullopt;
+    }
+    return std::pair{*latitude, *longitude};
+}
+
+bool coordonnees_conservees(std::string_view position) {
+    const auto route = coordonnees_route(position);
+    if (!route) {
         return false;
     }
+    const auto [latitude, longitude] = *route;
 
     const ligne_trace pcx5(caracteres(position, 13, 31), {});
     const std::string_view ligne = pcx5.texte();
@@ -90,8 +123,8 @@ bool coordonnees_conservees(std::string_view position) {
     if (est_ouest.front() == 'W') {
         *lon_pcx5 = -*lon_pcx5;
     }
-    return std::fabs(*latitude - *lat_pcx5) <= ecart_admis &&
-           std::fabs(*longitude - *lon_pcx5) <= ecart_admis;
+    return std::fabs(latitude - *lat_pcx5) <= ecart_admis &&
+           std::fabs(longitude - *lon_pcx5) <= ecart_admis;
 }
 
 void verification::examiner_position(std::string_view ligne) {
@@ -118,6 +151,34 @@ void verification::noter_ignore() {
         *details_ << "  ligne " << numero_ligne_
                   << " : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n";
     }
+}
+
+namespace {
+
+// "1 point", "2 points", "0 ignoré": French counts take the singular below 2.
+std::string nombre_de(std::size_t n, std::string_view singulier) {
+    return std::to_string(n) + ' ' + std::string(singulier) + (n >= 2 ? "s" : "");
+}
+
+std::string problemes(const bilan_verification& b) {
+    return nombre_de(b.nb_inexacts, "inexact") + ", " + nombre_de(b.nb_ignores, "ignoré");
+}
+
+} // namespace
+
+std::string ligne_bilan(const bilan_verification& b) {
+    const std::string points = nombre_de(b.nb_points, "point") + ", ";
+    if (b.sans_position()) {
+        return points + "aucune ligne POSITION";
+    }
+    if (b.exact()) {
+        return points + (b.nb_points == 1 ? "exact" : "tous exacts");
+    }
+    return points + problemes(b);
+}
+
+std::string avertissement(const bilan_verification& b) {
+    return problemes(b) + " sur " + nombre_de(b.nb_points, "point");
 }
 
 } // namespace conversion

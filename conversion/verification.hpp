@@ -3,9 +3,11 @@
 #include "caracteres.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace conversion {
 
@@ -13,6 +15,10 @@ namespace conversion {
 // track line: the route's two numbers after character 12 against the track line's
 // second and third words, within 5e-7. The careful way, for any line.
 bool coordonnees_conservees(std::string_view position);
+
+// The route's own two numbers after character 12 ("45.123456,6.123456"): latitude and
+// longitude as the route gives them, when it gives them.
+std::optional<std::pair<double, double>> coordonnees_route(std::string_view position);
 
 namespace details {
 
@@ -56,7 +62,15 @@ struct bilan_verification {
     std::size_t nb_inexacts = 0; // POSITION lines whose coordinates the track line loses
     std::size_t nb_ignores = 0;  // "<POSITION>" tags where the reader does not look
     bool exact() const noexcept { return nb_inexacts == 0 && nb_ignores == 0; }
+    // Nothing in the route that looks like a point at all.
+    bool sans_position() const noexcept { return nb_points == 0 && nb_ignores == 0; }
 };
+
+// What the check says of a route after "FICHIER : ": "2 points, tous exacts",
+// "1 point, 1 inexact, 0 ignoré", "0 point, aucune ligne POSITION".
+std::string ligne_bilan(const bilan_verification& b);
+// "1 inexact, 0 ignoré sur 412 points".
+std::string avertissement(const bilan_verification& b);
 
 // Looks at every line of a route as the reader cuts it, in order, beside the reader.
 class verification {

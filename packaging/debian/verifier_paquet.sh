@@ -4,7 +4,7 @@
 # scratch root, checks that every installed file is there and that the unpacked
 # converter works.
 set -euo pipefail
-build=$1 version=$2 id=$3 donnees=$4
+build=$1 version=$2 id=$3 donnees=$4 page=${5:-}
 
 travail=$(mktemp -d)
 trap 'rm -rf "$travail"' EXIT
@@ -43,6 +43,10 @@ for f in bin/rdn2pcx5 bin/rdn2pcx5-cli \
          share/icons/hicolor/{16x16,32x32,48x48,128x128,256x256}/apps/"$id.png"; do
     [ -e "$r/$f" ] || { echo "manque : /usr/$f"; exit 1; }
 done
+
+if [ -n "$page" ]; then
+    cmp "$r/share/rdn2pcx5/rdn2pcx5.html" "$page" || { echo "page web absente ou différente"; exit 1; }
+fi
 
 # Fortify may find no call it can protect (lintian judges that), and Debian 12's
 # own start files carry no control-flow marks, so no program there has them.

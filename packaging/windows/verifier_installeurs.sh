@@ -4,10 +4,10 @@
 # converter that works once installed, a rebuild of the same version that stays
 # one product, an upgrade to a higher version, a refused downgrade, an uninstall
 # that leaves nothing; then the zip's contents and its converter.
-# Usage: verifier_installeurs.sh BUILD VERSION WINE WIXL SOURCE.wxs DONNEES ADRESSE
+# Usage: verifier_installeurs.sh BUILD VERSION WINE WIXL SOURCE.wxs DONNEES ADRESSE [PAGE]
 # With an X display (DISPLAY), the full interface is driven with xdotool.
 set -euo pipefail
-build=$1 version=$2 wine=$3 wixl=$4 source_msi=$5 donnees=$6 adresse=$7
+build=$1 version=$2 wine=$3 wixl=$4 source_msi=$5 donnees=$6 adresse=$7 page=${8:-}
 
 travail=$(mktemp -d)
 trap 'rm -rf "$travail"' EXIT
@@ -150,8 +150,9 @@ zip="$travail/cpack/rdn2pcx5-$version-win64.zip"
 [ -f "$zip" ] || echec "pas d'archive $zip"
 contenu=$(cd "$travail" && cmake -E tar tf "$zip" | sort | tr '\n' ' ')
 racine="rdn2pcx5-$version-win64"
-[ "$contenu" = "$racine/LICENCE.txt $racine/LISEZMOI.txt $racine/rdn2pcx5-cli.exe $racine/rdn2pcx5.exe " ] ||
-    echec "archive : $contenu"
+attendu="$racine/LICENCE.txt $racine/LISEZMOI.txt $racine/rdn2pcx5-cli.exe $racine/rdn2pcx5.exe "
+[ -z "$page" ] || attendu+="$racine/rdn2pcx5.html "
+[ "$contenu" = "$attendu" ] || echec "archive : $contenu"
 (cd "$travail" && cmake -E tar xf "$zip")
 # Windows' editors: CR LF, and a byte-order mark on the French guide.
 for texte in LICENCE.txt LISEZMOI.txt; do
@@ -161,4 +162,5 @@ done
     echec "LISEZMOI.txt sans marque d'ordre des octets"
 "$wine" "$travail/$racine/rdn2pcx5-cli.exe" "$donnees/boucle.rdn" "$travail/archive.txt" >/dev/null
 cmp "$travail/archive.txt" "$donnees/boucle.txt"
+[ -z "$page" ] || cmp "$travail/$racine/rdn2pcx5.html" "$page" || echec "page web de l'archive"
 echo "archive : $(basename "$zip"), $(stat -c %s "$zip") octets, conversion identique"

@@ -1,0 +1,46 @@
+// The page's conversion of a route timed inside Chromium, headless: from choosing
+// the file to its result shown (reading, the WebAssembly core in its worker, the
+// drawing), the median of RUNS runs, in milliseconds.
+// Usage: node bench/page_chromium.js PAGE.html ROUTE.rdn
+'use strict';
+const path = require('node:path');
+const fs = require('node:fs');
+const os = require('node:os');
+const puppeteer = require(path.join(__dirname, '..', 'web', 'node_modules', 'puppeteer-core'));
+
+const [pageHtml, route] = process.argv.slice(2);
+(async () => {
+  const profil = fs.mkdtempSync(path.join(os.tmpdir(), 'rdn2pcx5-banc-'));
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--disable-quic'];
+  if (process.getuid && process.getuid() === 0) {
+    args.push('--no-sandbox');
+  }
+  const navigateur = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
+    userDataDir: profil,
+  });
+  const durees = [];
+  try {
+    const page = await navigateur.newPage();
+    await page.goto('file://' + path.resolve(pageHtml));
+    const entree = await page.$('#fichiers');
+    for (let i = 0; i < Number(process.env.RUNS || 5) + 1; ++i) {
+      await page.evaluate(() => { document.getElementById('resultats').textContent = ''; });
+      const debut = Date.now();
+      await entree.uploadFile(route);
+      await page.waitForSelector('#resultats article .bilan', { timeout: 120000 });
+      if (i > 0) { // the first warms the worker up
+        durees.push(Date.now() - debut);
+      }
+    }
+  } finally {
+    await navigateur.close();
+    fs.rmSync(profil, { recursive: true, force: true });
+  }
+  durees.sort((a, b) => a - b);
+  console.log(durees[Math.floor(durees.length / 2)]);
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,66 @@
+// The WebAssembly module under node: every golden route gives its PCX5 file byte
+// for byte, and the route check's lines are those of the native CLI
+// (RDN2PCX5_CLI), route by route.
+'use strict';
+const assert = require('node:assert');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+
+const [modulePath, donnees] = process.argv.slice(2);
+
+const etape = '\t<ETAPE>\r\n\t\t<POSITION>45.123456,6.123456</POSITION>\r\n' +
+              '\t\t<ALTITUDE>1234.567</ALTITUDE>\r\n\t</ETAPE>\r\n';
+const routes = {
+  exacte: '<RANDO>\r\n' + etape + etape + '</RANDO>\r\n',
+  vide: '',
+  ctrl_z: etape + '\x1a\t\t<POSITION>5.1,6.1</POSITION>\r\n',
+  guyane: '\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n',
+  deux_positions: '\t\t<POSITION>45.1,6.1</POSITION><POSITION>45.2,6.2</POSITION>\n',
+  reunion_et_decalee: etape + '\t\t<POSITION>-21.123456,55.123456</POSITION>\r\n' +
+                      '\t\t\t<POSITION>45.123456,6.123456</POSITION>\r\n' +
+                      '   <POSITION>45.123456,6.123456</POSITION>\r\n',
+  sept_decimales: '\t\t<POSITION>45.1234567,6.1234567</POSITION>\n',
+};
+
+(async () => {
+  const m = await require(path.resolve(modulePath))();
+
+  let dorees = 0;
+  for (const nom of fs.readdirSync(donnees).filter((n) => n.endsWith('.rdn'))) {
+    const r = m.convertir(fs.readFileSync(path.join(donnees, nom)));
+    assert.ok(!r.erreur, `${nom} : ${r.erreur}`);
+    const attendu = fs.readFileSync(path.join(donnees, nom.replace(/\.rdn$/, '.txt')));
+    assert.ok(Buffer.from(r.pcx5).equals(attendu), `${nom} : octets différents`);
+    ++dorees;
+  }
+  assert.ok(dorees >= 3, 'routes dorées');
+
+  const cli = process.env.RDN2PCX5_CLI;
+  assert.ok(cli, 'RDN2PCX5_CLI : le CLI natif à comparer');
+  const dossier = fs.mkdtempSync(path.join(os.tmpdir(), 'rdn2pcx5-web-'));
+  try {
+    for (const [nom, texte] of Object.entries(routes)) {
+      const fichier = path.join(dossier, `${nom}.rdn`);
+      const octets = Buffer.from(texte, 'latin1');
+      fs.writeFileSync(fichier, octets);
+      let sortie;
+      try {
+        sortie = execFileSync(cli, ['--verifier', fichier], { encoding: 'utf8' });
+      } catch (e) {
+        sortie = e.stdout; // 3 when a point is in question
+      }
+      const r = m.convertir(octets);
+      assert.strictEqual(r.details + `${fichier} : ${r.bilan}\n`, sortie, nom);
+      assert.strictEqual(r.inexacts.reduce((s, x) => s + x, 0),
+                         (r.details.match(/^ {2}point /gm) || []).length, `${nom} : inexacts`);
+    }
+  } finally {
+    fs.rmSync(dossier, { recursive: true });
+  }
+  console.log(`module : ${dorees} routes dorées, ${Object.keys(routes).length} vérifications`);
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

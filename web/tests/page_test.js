@@ -1,0 +1,150 @@
+// The real page in Debian's Chromium, headless, opened from disk: routes chosen
+// through the file input, each download compared with what the CLI writes, a point
+// in question shown in the list and in the drawing, an unreadable file's message,
+// no request leaving the page, the controls named for screen readers, the live
+// region speaking. A screenshot of the results for the README.
+'use strict';
+const assert = require('node:assert');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const [pageHtml, donnees, capture] = process.argv.slice(2);
+
+async function attendreFichier(chemin) {
+  for (let i = 0; i < 200; ++i) {
+    if (fs.existsSync(chemin) && !fs.existsSync(chemin + '.crdownload')) {
+      return fs.readFileSync(chemin);
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`pas de téléchargement ${chemin}`);
+}
+
+(async () => {
+  const travail = fs.mkdtempSync(path.join(os.tmpdir(), 'rdn2pcx5-page-'));
+  const arguments_ = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+                      '--disable-component-update', '--disable-sync', '--disable-quic'];
+  if (process.getuid && process.getuid() === 0) {
+    arguments_.push('--no-sandbox'); // Chromium will not start as root without it
+  }
+  const navigateur = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
+    args: arguments_, userDataDir: path.join(travail, 'profil'),
+  });
+  try {
+    const page = await navigateur.newPage();
+    const sorties = [];
+    page.on('request', (r) => {
+      if (!/^(file|blob|data):/.test(r.url())) {
+        sorties.push(r.url());
+      }
+    });
+    const erreurs = [];
+    page.on('pageerror', (e) => erreurs.push(String(e)));
+    await page.goto('file://' + path.resolve(pageHtml));
+    const telechargements = path.join(travail, 'telechargements');
+    fs.mkdirSync(telechargements);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior',
+                   { behavior: 'allow', downloadPath: telechargements });
+
+    // A long route first, so that the last one is gone before its turn comes.
+    const longue = path.join(travail, 'longue.rdn');
+    let texte = '';
+    for (let k = 0; k < 60000; ++k) {
+      texte += `\t\t<POSITION>45.${String(100000 + k)},6.${String(200000 + k)}</POSITION>\r\n` +
+               `\t\t<ALTITUDE>${(500 + (k % 300)).toFixed(3)}</ALTITUDE>\r\n`;
+    }
+    fs.writeFileSync(longue, texte);
+    const guyane = path.join(travail, 'guyane.rdn');
+    fs.writeFileSync(guyane, '\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n' +
+                             '\t\t<ALTITUDE>12.000</ALTITUDE>\r\n' +
+                             '\t\t<POSITION>5.223456,-52.223456</POSITION>\r\n' +
+                             '\t\t<ALTITUDE>40.500</ALTITUDE>\r\n');
+    const disparue = path.join(travail, 'disparue.rdn');
+    fs.writeFileSync(disparue, texte.slice(0, 1000));
+    const dorees = fs.readdirSync(donnees).filter((n) => n.endsWith('.rdn'));
+    const choisis = [longue, ...dorees.map((n) => path.join(donnees, n)), guyane, disparue];
+
+    const entree = await page.$('#fichiers');
+    await entree.uploadFile(...choisis);
+    fs.rmSync(disparue);
+    await page.waitForFunction(
+      (n) => document.querySelectorAll('#resultats article').length === n &&
+             !document.getElementById('resultats').textContent.includes('Conversion en cours'),
+      { timeout: 60000 }, choisis.length);
+
+    for (const nom of dorees) {
+      const sortie = nom.replace(/\.rdn$/, '.txt');
+      const lien = await page.$(`a[download="${sortie}"]`);
+      assert.ok(lien, `lien ${sortie}`);
+      assert.strictEqual(await lien.evaluate((a) => a.textContent), `Télécharger ${sortie}`);
+      await lien.click();
+      const octets = await attendreFichier(path.join(telechargements, sortie));
+      assert.ok(octets.equals(fs.readFileSync(path.join(donnees, sortie))), `${sortie} : octets`);
+    }
+
+    const vue = await page.evaluate(() => {
+      const articles = [...document.querySelectorAll('#resultats article')];
+      const de = (nom) => articles.find((a) => a.querySelector('h2').textContent === nom);
+      const g = de('guyane.rdn');
+      const triangle = g.querySelector('svg polygon.inexact-point');
+      return {
+        bilan: g.querySelector('.bilan').textContent,
+        detail: g.querySelector('ol.details li')?.textContent,
+        lienTriangle: triangle?.parentElement.getAttribute('href'),
+        idDetail: g.querySelector('ol.details li')?.id,
+        profil: g.querySelector('.legende')?.textContent,
+        disparue: de('disparue.rdn').textContent,
+        longue: de('longue.rdn').querySelector('.bilan').textContent,
+        pointsLongue: de('longue.rdn').querySelector('svg polyline').getAttribute('points')
+          .split(' ').length,
+        annonce: document.getElementById('annonces').textContent,
+        vivante: document.getElementById('annonces').getAttribute('aria-live'),
+      };
+    });
+    assert.strictEqual(vue.bilan, 'guyane.rdn : 2 points, 2 inexacts, 0 ignoré');
+    assert.strictEqual(vue.detail, 'point 1 (ligne 1) : 5.123456,-52.123456 → N5.123456,0 E0052.12345');
+    assert.strictEqual(vue.lienTriangle, `#${vue.idDetail}`);
+    assert.match(vue.profil, /^Altitude : de 12 m à 41 m sur /);
+    assert.match(vue.disparue, /Fichier illisible/);
+    assert.strictEqual(vue.longue, 'longue.rdn : 60000 points, tous exacts');
+    assert.ok(vue.pointsLongue <= 4001, `points dessinés : ${vue.pointsLongue}`);
+    assert.strictEqual(vue.vivante, 'polite');
+    assert.match(vue.annonce, /boucle\.rdn : \d+ points, tous exacts/);
+    assert.match(vue.annonce, /guyane\.rdn : 2 points, 2 inexacts/);
+
+    const arbre = await page.accessibility.snapshot({ interestingOnly: true });
+    const noms = [];
+    (function parcourir(n) {
+      if (n) {
+        noms.push(`${n.role}:${n.name}`);
+        (n.children || []).forEach(parcourir);
+      }
+    })(arbre);
+    assert.ok(noms.includes('button:Choisir des fichiers IGN Rando'), noms.join('\n'));
+    assert.ok(noms.includes('link:Télécharger guyane.txt'), noms.join('\n'));
+    // The live region is read through its role and its words (checked above).
+
+    assert.deepStrictEqual(sorties, [], 'requêtes sorties de la page');
+    assert.deepStrictEqual(erreurs, [], 'erreurs de la page');
+    if (capture) {
+      await page.setViewport({ width: 1000, height: 1400 });
+      await page.evaluate(() => {
+        const articles = [...document.querySelectorAll('#resultats article')];
+        articles.filter((a) => !['guyane.rdn', 'boucle.rdn'].includes(a.querySelector('h2').textContent))
+          .forEach((a) => a.remove());
+      });
+      await page.screenshot({ path: capture, fullPage: true });
+    }
+    console.log(`page : ${choisis.length} fichiers, ${dorees.length} téléchargements comparés`);
+  } finally {
+    await navigateur.close();
+    fs.rmSync(travail, { recursive: true, force: true });
+  }
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
