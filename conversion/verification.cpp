@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -25,15 +26,28 @@ std::optional<double> lire_nombre(std::string_view& texte) {
     texte.remove_prefix(static_cast<std::size_t>(fin - texte.data()));
     return valeur;
 #else
-    // The WebAssembly C++ library reads no floating-point number from characters:
-    // the same decimal form is found here and read by the C library, whose locale
-    // there is always "C".
-    std::size_t n = texte.starts_with('-') ? 1 : 0;
+    // The WebAssembly C++ library reads no floating-point number from characters,
+    // and its C library's strtod works in software on 128 bits (a million points
+    // took seconds). The same decimal form is found here; up to 15 significant
+    // digits, their integer over a power of ten is one correctly rounded division,
+    // as from_chars gives; longer numbers go to strtod, whose locale there is "C".
+    const bool negatif = texte.starts_with('-');
+    std::size_t n = negatif ? 1 : 0;
     bool chiffre = false, point = false;
+    std::uint64_t mantisse = 0;
+    int significatifs = 0, decimales = 0;
     for (; n < texte.size(); ++n) {
-        if (texte[n] >= '0' && texte[n] <= '9') {
+        const char c = texte[n];
+        if (c >= '0' && c <= '9') {
             chiffre = true;
-        } else if (texte[n] == '.' && !point) {
+            if (mantisse != 0 || c != '0') {
+                ++significatifs;
+            }
+            if (significatifs <= 19) {
+                mantisse = mantisse * 10 + static_cast<std::uint64_t>(c - '0');
+            }
+            decimales += point ? 1 : 0;
+        } else if (c == '.' && !point) {
             point = true;
         } else {
             break;
@@ -42,9 +56,16 @@ std::optional<double> lire_nombre(std::string_view& texte) {
     if (!chiffre) {
         return std::nullopt;
     }
-    const std::string nombre(texte.substr(0, n));
+    const std::string_view nombre = texte.substr(0, n);
     texte.remove_prefix(n);
-    return std::strtod(nombre.c_str(), nullptr);
+    constexpr double puissances[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (significatifs <= 15 && decimales <= 22) {
+        const double valeur = static_cast<double>(mantisse) / puissances[decimales];
+        return negatif ? -valeur : valeur;
+    }
+    return std::strtod(std::string(nombre).c_str(), nullptr);
 #endif
 }
 
@@ -87,6 +108,10 @@ std::string_view colonnes_pcx5(std::string_view ligne) {
 }
 
 } // namespace
+
+std::optional<double> lire_decimal(std::string_view& texte) {
+    return lire_nombre(texte);
+}
 
 std::optional<std::pair<double, double>> coordonnees_route(std::string_view position) {
     std::string_view route = caracteres(position, 13, position.size());

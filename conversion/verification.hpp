@@ -16,6 +16,10 @@ namespace conversion {
 // second and third words, within 5e-7. The careful way, for any line.
 bool coordonnees_conservees(std::string_view position);
 
+// A decimal number at the start of `texte` ("-12.5"), as long as it goes, the rest
+// left in `texte`: as the check reads the route's numbers.
+std::optional<double> lire_decimal(std::string_view& texte);
+
 // The route's own two numbers after character 12 ("45.123456,6.123456"): latitude and
 // longitude as the route gives them, when it gives them.
 std::optional<std::pair<double, double>> coordonnees_route(std::string_view position);

@@ -20,6 +20,14 @@ namespace {
 
 using emscripten::val;
 
+// The route's bytes read in place, without a copy.
+struct source_memoire : std::streambuf {
+    explicit source_memoire(const std::string& octets) {
+        char* debut = const_cast<char*>(octets.data());
+        setg(debut, debut, debut + octets.size());
+    }
+};
+
 // Latitude, longitude and altitude of each POSITION line, and whether its track
 // line keeps its coordinates; NaN where the route gives no number.
 struct points_dessin {
@@ -34,21 +42,16 @@ double altitude(std::string_view texte) {
     while (!texte.empty() && texte.front() == ' ') {
         texte.remove_prefix(1);
     }
-    if (texte.empty()) {
-        return NAN;
+    const std::optional<double> v = conversion::lire_decimal(texte);
+    while (!texte.empty() && texte.front() == ' ') {
+        texte.remove_prefix(1);
     }
-    const std::string t(texte);
-    char* fin = nullptr;
-    const double v = std::strtod(t.c_str(), &fin);
-    while (fin != nullptr && *fin == ' ') {
-        ++fin;
-    }
-    return fin != nullptr && *fin == '\0' && std::isfinite(v) ? v : NAN;
+    return v && texte.empty() ? *v : NAN;
 }
 
 points_dessin lire_points(const std::string& octets) {
     points_dessin p;
-    std::stringbuf source(octets);
+    source_memoire source(octets);
     conversion::lecteur_lignes lecteur(source, conversion::longueur_lue);
     lecteur.pour_chaque_ligne([&p](std::string_view ligne) {
         const std::string_view etiquette = conversion::caracteres(ligne, 4, 11);
@@ -70,11 +73,22 @@ template <class T> val copie(const std::vector<T>& v) {
     return val(emscripten::typed_memory_view(v.size(), v.data())).call<val>("slice");
 }
 
-val convertir(const std::string& octets) {
+// The bytes of a Uint8Array, copied in one go (embind's own string conversion goes
+// a byte at a time: a 97 MB route took a second and a half).
+std::string octets_de(const val& tableau) {
+    std::string octets(tableau["length"].as<std::size_t>(), '\0');
+    val(emscripten::typed_memory_view(octets.size(),
+                                      reinterpret_cast<std::uint8_t*>(octets.data())))
+        .call<void>("set", tableau);
+    return octets;
+}
+
+val convertir(const val& tableau) {
     val resultat = val::object();
     try {
         conversion::sans_manque_de_memoire([&] {
-            std::stringbuf route(octets);
+            const std::string octets = octets_de(tableau);
+            source_memoire route(octets);
             conversion::trace t;
             std::ostringstream details;
             conversion::verification v(&details);

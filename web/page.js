@@ -74,15 +74,19 @@ function distanceKm(a, b) { // haversine
 
 // The points with coordinates, thinned to a few thousand: every inexact point kept.
 function pointsADessiner(r) {
-  const tous = [];
+  const pas = Math.max(1, Math.ceil(r.nb_points / POINTS_DESSINES));
+  const gardes = [];
   for (let k = 0; k < r.nb_points; ++k) {
+    const inexact = r.inexacts[k] === 1;
+    if (!inexact && k % pas !== 0 && k !== r.nb_points - 1) {
+      continue;
+    }
     const lat = r.points[3 * k], lon = r.points[3 * k + 1];
     if (Number.isFinite(lat) && Number.isFinite(lon)) {
-      tous.push({ k: k + 1, lat, lon, alt: r.points[3 * k + 2], inexact: r.inexacts[k] === 1 });
+      gardes.push({ k: k + 1, lat, lon, alt: r.points[3 * k + 2], inexact });
     }
   }
-  const pas = Math.max(1, Math.ceil(tous.length / POINTS_DESSINES));
-  return tous.filter((p, i) => p.inexact || i % pas === 0 || i === tous.length - 1);
+  return gardes;
 }
 
 function dessinTrace(points, idRoute) {
