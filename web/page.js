@@ -42,19 +42,17 @@ function element(nom, attributs = {}, ...enfants) {
   return e;
 }
 
-// A file's bytes, the progress shown for those of several MB.
+// A file's bytes, read in slices of a few MB so that the progress of a large one
+// shows without a step for each small piece.
 async function lire(fichier, barre) {
-  const lecteur = fichier.stream().getReader();
+  const tranche = 8 << 20;
+  if (fichier.size <= tranche) {
+    return fichier.arrayBuffer();
+  }
   const octets = new Uint8Array(fichier.size);
-  let lu = 0;
-  for (;;) {
-    const { done, value } = await lecteur.read();
-    if (done) {
-      break;
-    }
-    octets.set(value, lu);
-    lu += value.length;
-    barre.value = lu;
+  for (let lu = 0; lu < fichier.size; lu += tranche) {
+    octets.set(new Uint8Array(await fichier.slice(lu, lu + tranche).arrayBuffer()), lu);
+    barre.value = Math.min(fichier.size, lu + tranche);
   }
   return octets.buffer;
 }
