@@ -115,10 +115,13 @@ for n in 250 1000; do
     done
 done
 if [ -n "${WINDOWS_CLI:-}" ]; then
+    # One Wine server for all the runs, so that none pays for starting it.
+    wineserver -p
     for n in 100 400; do
         t=$(duree_ms "wine $WINDOWS_CLI -d $travail/sorties $(lot "$n")")
         printf '| %d (Windows, sous Wine) | %.1f | | |\n' "$n" "$t"
     done
+    wineserver -k
 fi
 printf '\n'
 
