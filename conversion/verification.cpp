@@ -10,12 +10,8 @@
 
 namespace conversion {
 
-namespace {
-
-constexpr double ecart_admis = 5e-7;
-
 // A decimal number at the start of `texte`, as long as it goes; the rest is left in `texte`.
-std::optional<double> lire_nombre(std::string_view& texte) {
+std::optional<double> lire_decimal(std::string_view& texte) {
 #ifndef __EMSCRIPTEN__
     double valeur = 0;
     const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), valeur,
@@ -69,6 +65,10 @@ std::optional<double> lire_nombre(std::string_view& texte) {
 #endif
 }
 
+namespace {
+
+constexpr double ecart_admis = 5e-7;
+
 // A whole text read as one decimal number, with a sign of its own allowed.
 std::optional<double> nombre_entier(std::string_view texte) {
     bool negatif = false;
@@ -79,7 +79,7 @@ std::optional<double> nombre_entier(std::string_view texte) {
             return std::nullopt;
         }
     }
-    const std::optional<double> valeur = lire_nombre(texte);
+    const std::optional<double> valeur = lire_decimal(texte);
     if (!valeur || !texte.empty()) {
         return std::nullopt;
     }
@@ -109,18 +109,14 @@ std::string_view colonnes_pcx5(std::string_view ligne) {
 
 } // namespace
 
-std::optional<double> lire_decimal(std::string_view& texte) {
-    return lire_nombre(texte);
-}
-
 std::optional<std::pair<double, double>> coordonnees_route(std::string_view position) {
     std::string_view route = caracteres(position, 13, position.size());
-    const std::optional<double> latitude = lire_nombre(route);
+    const std::optional<double> latitude = lire_decimal(route);
     if (!latitude || !route.starts_with(',')) {
         return std::nullopt;
     }
     route.remove_prefix(1);
-    const std::optional<double> longitude = lire_nombre(route);
+    const std::optional<double> longitude = lire_decimal(route);
     if (!longitude) {
         return std::nullopt;
     }
