@@ -1,6 +1,7 @@
-// The page's conversion of a route timed inside Chromium, headless: from choosing
-// the file to its result shown (reading, the WebAssembly core in its worker, the
-// drawing), the median of RUNS runs, in milliseconds.
+// The page's conversion of a route timed inside Chromium, headless, on the page's
+// own clock: from the file input's change to its result shown (reading, the
+// WebAssembly core in its worker, the download's bytes, the drawing), the median of
+// RUNS runs, in milliseconds. The driver's own round trips are left out.
 // Usage: node bench/page_chromium.js PAGE.html ROUTE.rdn
 'use strict';
 const path = require('node:path');
@@ -25,13 +26,23 @@ const [pageHtml, route] = process.argv.slice(2);
     const page = await navigateur.newPage();
     await page.goto('file://' + path.resolve(pageHtml));
     const entree = await page.$('#fichiers');
+    await page.evaluate(() => {
+      window.addEventListener('change', () => { window.debutBanc = performance.now(); }, true);
+      new MutationObserver(() => {
+        if (window.finBanc === undefined && document.querySelector('#resultats article .bilan')) {
+          window.finBanc = performance.now();
+        }
+      }).observe(document.getElementById('resultats'), { childList: true, subtree: true });
+    });
     for (let i = 0; i < Number(process.env.RUNS || 5) + 1; ++i) {
-      await page.evaluate(() => { document.getElementById('resultats').textContent = ''; });
-      const debut = Date.now();
+      await page.evaluate(() => {
+        document.getElementById('resultats').textContent = '';
+        window.finBanc = undefined;
+      });
       await entree.uploadFile(route);
       await page.waitForSelector('#resultats article .bilan', { timeout: 120000 });
       if (i > 0) { // the first warms the worker up
-        durees.push(Date.now() - debut);
+        durees.push(await page.evaluate(() => window.finBanc - window.debutBanc));
       }
     }
   } finally {
@@ -39,7 +50,7 @@ const [pageHtml, route] = process.argv.slice(2);
     fs.rmSync(profil, { recursive: true, force: true });
   }
   durees.sort((a, b) => a - b);
-  console.log(durees[Math.floor(durees.length / 2)]);
+  console.log(durees[Math.floor(durees.length / 2)].toFixed(1));
 })().catch((e) => {
   console.error(e);
   process.exit(1);

@@ -18,6 +18,16 @@ struct sans_trace {
     void fixer_altitude(std::string_view) const noexcept {}
 };
 
+struct trace_observee {
+    trace& t;
+    observateur_positions& o;
+    void ajouter_position(std::string_view ligne) {
+        t.ajouter_position(ligne);
+        o.position(ligne);
+    }
+    void fixer_altitude(std::string_view texte) { t.fixer_altitude(texte); }
+};
+
 template <class Trace, class Verification>
 void lire(std::streambuf& route, Trace& t, Verification& v) {
     lecteur_lignes lecteur(route, longueur_lue);
@@ -45,6 +55,11 @@ void lire_rdn(std::streambuf& route, trace& t) {
 
 void lire_rdn(std::streambuf& route, trace& t, verification& v) {
     lire(route, t, v);
+}
+
+void lire_rdn(std::streambuf& route, trace& t, verification& v, observateur_positions& o) {
+    trace_observee observee{t, o};
+    lire(route, observee, v);
 }
 
 void verifier_rdn(std::streambuf& route, verification& v) {

@@ -1,38 +1,74 @@
 // The conversion core for the page: a route's bytes in, the PCX5 bytes, the route
-// check's lines and each point as the route gives it out. Nothing leaves as an
-// exception: a failure comes back as its French text.
-#include "conversion/caracteres.hpp"
+// check's lines and the points to draw out. Nothing leaves as an exception: a
+// failure comes back as its French text.
+//
+// The route and the PCX5 file live in room the module keeps from one route to the
+// next: memory costs most at its first touch, and the page writes a route straight
+// into that room as it reads it.
 #include "conversion/ecrire_pcx5.hpp"
 #include "conversion/erreur_es.hpp"
-#include "conversion/lignes.hpp"
 #include "conversion/lire_rdn.hpp"
 #include "conversion/verification.hpp"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 using emscripten::val;
 
+// Room for the route being read.
+struct zone {
+    std::unique_ptr<char[]> octets;
+    std::size_t capacite = 0;
+} entree;
+
+// The last PCX5 file, its room kept.
+std::string sortie_pcx5;
+
 // The route's bytes read in place, without a copy.
 struct source_memoire : std::streambuf {
-    explicit source_memoire(const std::string& octets) {
-        char* debut = const_cast<char*>(octets.data());
-        setg(debut, debut, debut + octets.size());
-    }
+    source_memoire(char* debut, std::size_t taille) { setg(debut, debut, debut + taille); }
 };
 
-// Latitude, longitude and altitude of each POSITION line, and whether its track
-// line keeps its coordinates; NaN where the route gives no number.
-struct points_dessin {
-    std::vector<double> valeurs;
-    std::vector<std::uint8_t> inexacts;
+// Writes into a string, all of its room used before it grows.
+class sortie_memoire : public std::streambuf {
+public:
+    explicit sortie_memoire(std::string& octets) : octets_(octets) {
+        octets_.resize(octets_.capacity());
+        setp(octets_.data(), octets_.data() + octets_.size());
+    }
+    std::string_view ecrits() const {
+        return {pbase(), static_cast<std::size_t>(pptr() - pbase())};
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        const auto ecrits = pptr() - pbase();
+        octets_.resize(std::max<std::size_t>(2 * octets_.size(), 1 << 16));
+        setp(octets_.data(), octets_.data() + octets_.size());
+        pbump(static_cast<int>(ecrits)); // the module's memory stays under 2 GB
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+private:
+    std::string& octets_;
 };
 
 // The altitude text read as a number, when it is one; a short number brings the
@@ -49,68 +85,137 @@ double altitude(std::string_view texte) {
     return v && texte.empty() ? *v : NAN;
 }
 
-points_dessin lire_points(const std::string& octets) {
-    points_dessin p;
-    source_memoire source(octets);
-    conversion::lecteur_lignes lecteur(source, conversion::longueur_lue);
-    lecteur.pour_chaque_ligne([&p](std::string_view ligne) {
-        const std::string_view etiquette = conversion::caracteres(ligne, 4, 11);
-        if (etiquette == "POSITION") {
+// The route's latitude and longitude, when it gives both.
+struct coordonnees {
+    double latitude = NAN;
+    double longitude = NAN;
+};
+
+// The points to draw, read when they are chosen: nearly every POSITION line has the
+// regular layout, whose columns in the track hold its two numbers whole and keep
+// them, so only the others are looked at during the reading.
+class points_dessin : public conversion::observateur_positions {
+public:
+    void position(std::string_view ligne) override {
+        ++nb_points_;
+        if (!conversion::forme_reguliere(ligne)) [[unlikely]] {
             const auto c = conversion::coordonnees_route(ligne);
-            p.valeurs.insert(p.valeurs.end(), {c ? c->first : NAN, c ? c->second : NAN, NAN});
-            p.inexacts.push_back(conversion::forme_reguliere(ligne) ||
-                                         conversion::coordonnees_conservees(ligne)
-                                     ? 0
-                                     : 1);
-        } else if (etiquette == "ALTITUDE" && !p.valeurs.empty()) {
-            p.valeurs.back() = altitude(conversion::caracteres(ligne, 13, 20));
+            autres_.push_back({nb_points_, c ? coordonnees{c->first, c->second} : coordonnees{},
+                               !conversion::coordonnees_conservees(ligne)});
         }
-    });
-    return p;
+    }
+
+    // Every pas-th point, the last and every inexact one, about `nombre` at most
+    // besides the inexact ones: for each its number from 1, latitude, longitude and
+    // altitude (NaN where the route gives no number), and in `inexacts` 1 for an
+    // inexact one.
+    val gardes(const conversion::trace& t, std::size_t nombre, val& inexacts) const {
+        const std::size_t n = t.nb_points();
+        const std::size_t pas =
+            std::max<std::size_t>(1, (n + nombre - 1) / std::max<std::size_t>(nombre, 1));
+        std::vector<double> points;
+        std::vector<std::uint8_t> marques;
+        auto autre = autres_.begin();
+        for (std::size_t k = 1; k <= n; ++k) {
+            const bool regulier = autre == autres_.end() || autre->numero != k;
+            const bool inexact = !regulier && autre->inexact;
+            if (inexact || (k - 1) % pas == 0 || k == n) {
+                const conversion::point_trace& p = t.point(k);
+                const coordonnees c = regulier ? colonnes(p.position()) : autre->c;
+                points.insert(points.end(), {static_cast<double>(k), c.latitude, c.longitude,
+                                             altitude(p.texte_altitude())});
+                marques.push_back(inexact ? 1 : 0);
+            }
+            if (!regulier) {
+                ++autre;
+            }
+        }
+        inexacts = copie(marques);
+        return copie(points);
+    }
+
+private:
+    struct autre_point {
+        std::size_t numero;
+        coordonnees c;
+        bool inexact;
+    };
+
+    // The two numbers of a regular line, in its characters 13 to 31.
+    static coordonnees colonnes(std::string_view texte) {
+        const std::optional<double> latitude = conversion::lire_decimal(texte);
+        texte.remove_prefix(1); // the comma
+        const std::optional<double> longitude = conversion::lire_decimal(texte);
+        return {latitude.value_or(NAN), longitude.value_or(NAN)};
+    }
+
+    template <class T> static val copie(const std::vector<T>& v) {
+        return val(emscripten::typed_memory_view(v.size(), v.data())).call<val>("slice");
+    }
+
+    std::size_t nb_points_ = 0;
+    std::vector<autre_point> autres_;
+};
+
+// What the page says when the module cannot have the memory a route needs.
+constexpr const char* sans_memoire =
+    "Mémoire insuffisante : la route est trop grande pour ce navigateur.";
+
+// { zone }: the room for a route of `taille` bytes, for the page to write it in,
+// valid until the next call into the module; { erreur } when there is none.
+val zone_entree(double taille) {
+    val resultat = val::object();
+    try {
+        if (!(taille >= 0 &&
+              taille <= static_cast<double>(std::numeric_limits<std::size_t>::max()))) {
+            throw std::bad_alloc();
+        }
+        const auto n = static_cast<std::size_t>(taille);
+        if (n > entree.capacite) {
+            entree.octets.reset();
+            entree.capacite = 0;
+            entree.octets.reset(new char[n]);
+            entree.capacite = n;
+        }
+        resultat.set("zone", val(emscripten::typed_memory_view(
+                                 n, reinterpret_cast<std::uint8_t*>(entree.octets.get()))));
+    } catch (const std::bad_alloc&) {
+        resultat.set("erreur", std::string(sans_memoire)); // a C string goes as Latin-1
+    }
+    return resultat;
 }
 
-template <class T> val copie(const std::vector<T>& v) {
-    return val(emscripten::typed_memory_view(v.size(), v.data())).call<val>("slice");
-}
-
-// The bytes of a Uint8Array, copied in one go (embind's own string conversion goes
-// a byte at a time: a 97 MB route took a second and a half).
-std::string octets_de(const val& tableau) {
-    std::string octets(tableau["length"].as<std::size_t>(), '\0');
-    val(emscripten::typed_memory_view(octets.size(),
-                                      reinterpret_cast<std::uint8_t*>(octets.data())))
-        .call<void>("set", tableau);
-    return octets;
-}
-
-val convertir(const val& tableau) {
+// Converts the first `taille` bytes of the room. The PCX5 bytes come as a view,
+// valid until the next call into the module; at most about `points_dessines`
+// points, besides the inexact ones, to draw.
+val convertir_zone(std::size_t taille, std::size_t points_dessines) {
     val resultat = val::object();
     try {
         conversion::sans_manque_de_memoire([&] {
-            const std::string octets = octets_de(tableau);
-            source_memoire route(octets);
+            source_memoire route(entree.octets.get(), std::min(taille, entree.capacite));
             conversion::trace t;
             std::ostringstream details;
             conversion::verification v(&details);
-            conversion::lire_rdn(route, t, v);
-            std::stringbuf sortie;
+            points_dessin p;
+            conversion::lire_rdn(route, t, v, p);
+            sortie_memoire sortie(sortie_pcx5);
             conversion::ecrire_pcx5(sortie, t);
-            const std::string pcx5 = sortie.str();
-            const points_dessin p = lire_points(octets);
+            const std::string_view pcx5 = sortie.ecrits();
             resultat.set("pcx5",
                          val(emscripten::typed_memory_view(
-                                 pcx5.size(), reinterpret_cast<const std::uint8_t*>(pcx5.data())))
-                             .call<val>("slice"));
+                             pcx5.size(), reinterpret_cast<const std::uint8_t*>(pcx5.data()))));
             resultat.set("nb_points", static_cast<double>(t.nb_points()));
             resultat.set("bilan", conversion::ligne_bilan(v.bilan()));
             resultat.set("exact", v.bilan().exact() && !v.bilan().sans_position());
             resultat.set("details", details.str());
-            resultat.set("points", copie(p.valeurs));
-            resultat.set("inexacts", copie(p.inexacts));
+            val inexacts = val::undefined();
+            resultat.set("points", p.gardes(t, points_dessines, inexacts));
+            resultat.set("inexacts", inexacts);
         });
     } catch (const conversion::erreur_es& e) {
         resultat = val::object();
-        resultat.set("erreur", conversion::texte_affiche(e.what()));
+        resultat.set("erreur", e.code() == ENOMEM ? std::string(sans_memoire)
+                                                  : conversion::texte_affiche(e.what()));
     }
     return resultat;
 }
@@ -118,5 +223,6 @@ val convertir(const val& tableau) {
 } // namespace
 
 EMSCRIPTEN_BINDINGS(rdn2pcx5) {
-    emscripten::function("convertir", &convertir);
+    emscripten::function("zone_entree", &zone_entree);
+    emscripten::function("convertir_zone", &convertir_zone);
 }

@@ -4,16 +4,55 @@
 
 const POINTS_DESSINES = 4000; // a long track is thinned to this, every inexact point kept
 const NS = 'http://www.w3.org/2000/svg';
+const ILLISIBLE = 'Fichier illisible : le navigateur n\'a pu le lire.';
 
+// The worker reads each file straight into the module's room for it, in pieces of
+// 1 MB through one buffer, tells how far it has gone, and converts it there: no
+// copy of the route and no fresh memory for it once the first route is done.
 const travailleur = (() => {
   const module = document.getElementById('module').textContent;
   const code = module + `
     const pret = creerRdn2pcx5();
+    const ILLISIBLE = ${JSON.stringify(ILLISIBLE)};
+    // The file's bytes into the module's room for them; their number.
+    async function lire(fichier, zone, id) {
+      // A pending read whose reader nothing else holds may be collected, and then
+      // never ends.
+      const lecteur = self.lecteur = fichier.stream().getReader({ mode: 'byob' });
+      let morceau = new ArrayBuffer(1 << 20), lu = 0, annonce = 0;
+      try {
+        for (;;) {
+          const { done, value } = await lecteur.read(new Uint8Array(morceau));
+          if (done) {
+            return lu;
+          }
+          zone.set(value, lu); // a file grown since it was chosen throws here
+          lu += value.length;
+          morceau = value.buffer;
+          if (lu - annonce >= (8 << 20)) {
+            postMessage({ id, lu });
+            annonce = lu;
+          }
+        }
+      } finally {
+        self.lecteur = null;
+      }
+    }
     onmessage = async (e) => {
+      const { id, fichier, points } = e.data;
       const m = await pret;
-      const r = m.convertir(new Uint8Array(e.data.octets));
-      const liste = r.pcx5 ? [r.pcx5.buffer, r.points.buffer, r.inexacts.buffer] : [];
-      postMessage({ id: e.data.id, r }, liste);
+      let r = m.zone_entree(fichier.size);
+      if (r.zone) {
+        try {
+          r = m.convertir_zone(await lire(fichier, r.zone, id), points);
+          if (r.pcx5) {
+            r.pcx5 = new Blob([r.pcx5], { type: 'text/plain' });
+          }
+        } catch (x) {
+          r = { erreur: ILLISIBLE };
+        }
+      }
+      postMessage({ id, r }, r.points ? [r.points.buffer, r.inexacts.buffer] : []);
     };`;
   return new Worker(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
 })();
@@ -21,14 +60,19 @@ const travailleur = (() => {
 let prochainId = 0;
 const attentes = new Map();
 travailleur.onmessage = (e) => {
-  attentes.get(e.data.id)(e.data.r);
+  const attente = attentes.get(e.data.id);
+  if (!e.data.r) {
+    attente.barre.value = e.data.lu;
+    return;
+  }
   attentes.delete(e.data.id);
+  attente.resoudre(e.data.r);
 };
-function convertir(octets) {
+function convertir(fichier, barre) {
   const id = prochainId++;
   return new Promise((resoudre) => {
-    attentes.set(id, resoudre);
-    travailleur.postMessage({ id, octets }, [octets]);
+    attentes.set(id, { resoudre, barre });
+    travailleur.postMessage({ id, fichier, points: POINTS_DESSINES });
   });
 }
 
@@ -40,21 +84,6 @@ function element(nom, attributs = {}, ...enfants) {
   }
   e.append(...enfants);
   return e;
-}
-
-// A file's bytes, read in slices of a few MB so that the progress of a large one
-// shows without a step for each small piece.
-async function lire(fichier, barre) {
-  const tranche = 8 << 20;
-  if (fichier.size <= tranche) {
-    return fichier.arrayBuffer();
-  }
-  const octets = new Uint8Array(fichier.size);
-  for (let lu = 0; lu < fichier.size; lu += tranche) {
-    octets.set(new Uint8Array(await fichier.slice(lu, lu + tranche).arrayBuffer()), lu);
-    barre.value = Math.min(fichier.size, lu + tranche);
-  }
-  return octets.buffer;
 }
 
 function nomSortie(nom) {
@@ -70,18 +99,13 @@ function distanceKm(a, b) { // haversine
   return 12742 * Math.asin(Math.min(1, Math.sqrt(h)));
 }
 
-// The points with coordinates, thinned to a few thousand: every inexact point kept.
+// The points the module kept for drawing that have coordinates.
 function pointsADessiner(r) {
-  const pas = Math.max(1, Math.ceil(r.nb_points / POINTS_DESSINES));
   const gardes = [];
-  for (let k = 0; k < r.nb_points; ++k) {
-    const inexact = r.inexacts[k] === 1;
-    if (!inexact && k % pas !== 0 && k !== r.nb_points - 1) {
-      continue;
-    }
-    const lat = r.points[3 * k], lon = r.points[3 * k + 1];
+  for (let i = 0; i < r.inexacts.length; ++i) {
+    const [k, lat, lon, alt] = r.points.subarray(4 * i, 4 * i + 4);
     if (Number.isFinite(lat) && Number.isFinite(lon)) {
-      gardes.push({ k: k + 1, lat, lon, alt: r.points[3 * k + 2], inexact });
+      gardes.push({ k, lat, lon, alt, inexact: r.inexacts[i] === 1 });
     }
   }
   return gardes;
@@ -170,7 +194,7 @@ function resultat(nom, r, idRoute) {
   }
   const sortie = nomSortie(nom);
   const lien = element('a', {
-    href: URL.createObjectURL(new Blob([r.pcx5], { type: 'text/plain' })), download: sortie,
+    href: URL.createObjectURL(r.pcx5), download: sortie,
   }, `Télécharger ${sortie}`);
   article.append(element('p', {}, lien));
   const points = pointsADessiner(r);
@@ -198,12 +222,7 @@ async function traiter(fichiers) {
     }
     attente.append(element('p', {}, 'Conversion en cours…'));
     resultats.append(attente);
-    let r;
-    try {
-      r = await convertir(await lire(fichier, barre));
-    } catch (e) {
-      r = { erreur: 'Fichier illisible : le navigateur n\'a pu le lire.' };
-    }
+    const r = await convertir(fichier, barre);
     const [article, phrase] = resultat(fichier.name, r, idRoute);
     attente.replaceWith(article);
     dits.push(phrase);

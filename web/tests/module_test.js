@@ -26,10 +26,21 @@ const routes = {
 
 (async () => {
   const m = await require(path.resolve(modulePath))();
+  const convertir = (octets) => { // as the page's worker does, its bytes copied at once
+    m.zone_entree(octets.length).zone.set(octets);
+    const r = m.convertir_zone(octets.length, 4000);
+    return r.erreur ? r : { ...r, pcx5: r.pcx5.slice() };
+  };
+
+  // Memory the module cannot have is said, and the module goes on.
+  for (const taille of [3e9, 2 ** 40, -1, NaN]) {
+    assert.deepStrictEqual(m.zone_entree(taille),
+      { erreur: 'Mémoire insuffisante : la route est trop grande pour ce navigateur.' }, `${taille}`);
+  }
 
   let dorees = 0;
   for (const nom of fs.readdirSync(donnees).filter((n) => n.endsWith('.rdn'))) {
-    const r = m.convertir(fs.readFileSync(path.join(donnees, nom)));
+    const r = convertir(fs.readFileSync(path.join(donnees, nom)));
     assert.ok(!r.erreur, `${nom} : ${r.erreur}`);
     const attendu = fs.readFileSync(path.join(donnees, nom.replace(/\.rdn$/, '.txt')));
     assert.ok(Buffer.from(r.pcx5).equals(attendu), `${nom} : octets différents`);
@@ -51,7 +62,7 @@ const routes = {
       } catch (e) {
         sortie = e.stdout; // 3 when a point is in question
       }
-      const r = m.convertir(octets);
+      const r = convertir(octets);
       assert.strictEqual(r.details + `${fichier} : ${r.bilan}\n`, sortie, nom);
       assert.strictEqual(r.inexacts.reduce((s, x) => s + x, 0),
                          (r.details.match(/^ {2}point /gm) || []).length, `${nom} : inexacts`);
