@@ -38,8 +38,8 @@ const travailleur = (() => {
         self.lecteur = null;
       }
     }
-    onmessage = async (e) => {
-      const { id, fichier, points } = e.data;
+    // One route at a time: they share the module's room.
+    async function convertir({ id, fichier, points }) {
       const m = await pret;
       let r = m.zone_entree(fichier.size);
       if (r.zone) {
@@ -53,6 +53,11 @@ const travailleur = (() => {
         }
       }
       postMessage({ id, r }, r.points ? [r.points.buffer, r.inexacts.buffer] : []);
+    }
+    let file = Promise.resolve();
+    onmessage = (e) => {
+      file = file.then(() => convertir(e.data))
+        .catch(() => postMessage({ id: e.data.id, r: { erreur: ILLISIBLE } }));
     };`;
   return new Worker(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
 })();

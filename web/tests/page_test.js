@@ -128,6 +128,16 @@ async function attendreFichier(chemin) {
     assert.ok(noms.includes('link:Télécharger guyane.txt'), noms.join('\n'));
     // The live region is read through its role and its words (checked above).
 
+    // Files chosen again before the first choice is done: each read whole, in turn.
+    await page.evaluate(() => { document.getElementById('resultats').textContent = ''; });
+    await entree.uploadFile(longue);
+    await entree.uploadFile(guyane);
+    await page.waitForFunction(() => document.querySelectorAll('#resultats .bilan').length === 2,
+                               { timeout: 60000 });
+    assert.deepStrictEqual(
+      await page.$$eval('#resultats .bilan', (b) => b.map((e) => e.textContent).sort()),
+      ['guyane.rdn : 2 points, 2 inexacts, 0 ignoré', 'longue.rdn : 60000 points, tous exacts']);
+
     assert.deepStrictEqual(sorties, [], 'requêtes sorties de la page');
     assert.deepStrictEqual(erreurs, [], 'erreurs de la page');
     if (capture) {
