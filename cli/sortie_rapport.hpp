@@ -26,7 +26,7 @@ private:
 };
 
 // Writes all n bytes to the standard output, waiting for it where it is
-// non-blocking; 0, or the system's error number. Each system has its own.
+// non-blocking; 0, or the system's error number.
 int ecrire_sortie_standard(const char* s, std::size_t n);
 
 } // namespace cli

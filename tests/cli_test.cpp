@@ -175,7 +175,7 @@ TEST_F(Cli, FluxStandards) {
     const fs::path sortie = dossier / "sortie.txt";
     {
         // The status moves to the error stream so the output stays clean.
-        const auto r = lancer({cli, "-", "-"}, route);
+        const auto r = lancer({cli, "-", "-"}, {.entree = route, .sortie_binaire = true});
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.sortie, attendu);
         EXPECT_EQ(r.erreurs, "Conversion terminée\n");
@@ -200,7 +200,7 @@ TEST_F(Cli, PeripheriquesEnEntreeEtEnSortie) {
     EXPECT_EQ(r.erreurs,
               "Conversion terminée\nattention : aucune ligne POSITION dans l'entrée standard\n");
 
-    r = lancer({cli, "-", "-"}, peripherique_nul);
+    r = lancer({cli, "-", "-"}, {.entree = peripherique_nul, .sortie_binaire = true});
     EXPECT_EQ(r.code, 0) << r.erreurs;
     EXPECT_EQ(r.sortie, vide);
 }
@@ -288,6 +288,40 @@ TEST_F(Cli, NomsAffichesEchappes) {
         fs::remove(fichier);
     }
 }
+
+#ifdef _WIN32
+// Redirected, the texts are what cmd's own commands write: the console's code page
+// (437 or 850, which agree on these characters) with CR LF, "→" as "->"; with no
+// console, UTF-8 with CR LF. A PCX5 file on the standard output keeps its bytes.
+TEST_F(Cli, TextesRedirigesCommeCeuxDeCmd) {
+    const fs::path guyane = dossier / "guyane.rdn";
+    outils::ecrire_octets(guyane, "\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n");
+    const unsigned page = ::GetOEMCP();
+    ASSERT_TRUE(page == 437 || page == 850) << page;
+    struct cas {
+        bool console;
+        std::string fleche, e_aigu, guillemets;
+    };
+    for (const cas& c : {cas{true, "->", "\x82", "\xae"}, cas{false, "\u2192", "é", "«"}}) {
+        const auto v =
+            lancer({cli, "--verifier", utf8(guyane)}, {.octets_bruts = true, .console = c.console});
+        EXPECT_EQ(v.code, 3);
+        EXPECT_EQ(v.sortie, "  point 1 (ligne 1) : 5.123456,-52.123456 " + c.fleche +
+                                " N5.123456,0 E0052.12345\r\n" + utf8(guyane) +
+                                " : 1 point, 1 inexact, 0 ignor" + c.e_aigu + "\r\n")
+            << c.console;
+        const auto e = lancer({cli, utf8(route), utf8(dossier / "absent" / "s.txt")},
+                              {.octets_bruts = true, .console = c.console});
+        EXPECT_EQ(e.code, 1);
+        EXPECT_TRUE(e.erreurs.starts_with(c.guillemets + " ")) << e.erreurs;
+        EXPECT_TRUE(e.erreurs.ends_with(".\r\n")) << e.erreurs;
+        const auto p =
+            lancer({cli, "-", "-"}, {.entree = route, .octets_bruts = true, .console = c.console});
+        EXPECT_EQ(p.sortie, attendu);
+        EXPECT_EQ(p.erreurs, "Conversion termin" + c.e_aigu + "e\r\n");
+    }
+}
+#endif
 
 // A report that cannot be written is an error of its own, said on the error stream.
 TEST_F(Cli, RapportImpossibleAEcrire) {

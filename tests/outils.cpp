@@ -179,6 +179,16 @@ void citer(std::wstring& ligne, const std::wstring& argument) {
     ligne += L'"';
 }
 
+std::string lignes_lf(const std::string& texte) {
+    std::string lignes;
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        if (!(texte[i] == '\r' && i + 1 < texte.size() && texte[i + 1] == '\n')) {
+            lignes += texte[i];
+        }
+    }
+    return lignes;
+}
+
 HANDLE ouvrir_heritable(const fs::path& chemin, DWORD acces, DWORD creation) {
     SECURITY_ATTRIBUTES heritage{sizeof heritage, nullptr, TRUE};
     return ::CreateFileW(chemin.c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE, &heritage,
@@ -227,8 +237,8 @@ resultat_programme lancer(const std::vector<std::string>& arguments, const lance
     PROCESS_INFORMATION processus{};
     if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
         ::CreateProcessW(large(arguments.at(0)).c_str(), ligne.data(), nullptr, nullptr, TRUE,
-                         CREATE_UNICODE_ENVIRONMENT, bloc.empty() ? nullptr : bloc.data(), nullptr,
-                         &demarrage, &processus)) {
+                         CREATE_UNICODE_ENVIRONMENT | (comment.console ? CREATE_NEW_CONSOLE : 0),
+                         bloc.empty() ? nullptr : bloc.data(), nullptr, &demarrage, &processus)) {
         ::WaitForSingleObject(processus.hProcess, INFINITE);
         DWORD code = 0;
         ::GetExitCodeProcess(processus.hProcess, &code);
@@ -243,6 +253,12 @@ resultat_programme lancer(const std::vector<std::string>& arguments, const lance
     }
     r.sortie = comment.sortie.empty() ? lire_octets(sortie) : std::string();
     r.erreurs = lire_octets(erreurs);
+    if (!comment.octets_bruts) {
+        if (!comment.sortie_binaire) {
+            r.sortie = lignes_lf(r.sortie);
+        }
+        r.erreurs = lignes_lf(r.erreurs);
+    }
     return r;
 }
 

@@ -79,11 +79,19 @@ struct resultat_programme {
 // variables added to its environment ("NOM=valeur"), and whether its standard
 // input is opened for writing only, so that reading it fails.
 struct lancement {
-    std::filesystem::path entree;
-    std::filesystem::path sortie;
+    std::filesystem::path entree{};
+    std::filesystem::path sortie{};
     bool en_ajout = false;
-    std::vector<std::string> environnement;
+    std::vector<std::string> environnement{};
     bool entree_illisible = false;
+    // On Windows the CLI's texts end their lines with CR LF: they are read back with
+    // LF, but for a standard output that carries a PCX5 file (`sortie_binaire`) or
+    // when every byte written is looked at (`octets_bruts`).
+    bool sortie_binaire = false;
+    bool octets_bruts = false;
+    // Windows: started with a console of its own, in whose code page a redirected
+    // text is written.
+    bool console = false;
 };
 
 // Runs a program (arguments in UTF-8) and returns its exit code and what it wrote.
