@@ -4,7 +4,9 @@
 # each program's version and language in the File table (instead of a hash, so
 # that Windows Installer's file-version rules apply), the CLI's short name, and
 # the French dialogs of a full-interface install (interface/*.idt: what will be
-# installed and where, the progress, the end), so that there is one installer.
+# installed and where, or for an installed product Réparer / Supprimer, the
+# progress, the end, each saying which of the three it is), so that there is one
+# installer.
 # Usage: completer_msi.sh MSI VERSION
 set -euo pipefail
 msi=$1 version=$2
@@ -15,14 +17,24 @@ printf '\r\n\r\n1252\t_ForceCodepage\r\n' >"$travail/_ForceCodepage.idt"
 msibuild "$msi" -i "$travail/_ForceCodepage.idt"
 
 interface="$(dirname "$0")/interface"
-for table in Dialog Control ControlEvent EventMapping TextStyle; do
+for table in Dialog Control ControlCondition ControlEvent EventMapping TextStyle; do
     # msibuild reads UTF-8 and stores the texts in the database's code page.
     sed 's/$/\r/' "$interface/$table.idt" >"$travail/$table.idt"
     msibuild "$msi" -i "$travail/$table.idt"
 done
 msibuild "$msi" -q "INSERT INTO Property (Property, Value) VALUES ('DefaultUIFont', 'Normal')"
-# Shown only with the full interface: /qb and /qn installs run as before.
+# The progress and end pages' title: what is being done.
+msibuild "$msi" -q "INSERT INTO Property (Property, Value) VALUES ('TitreOperation', 'Installation de rdn2pcx5')"
+msibuild "$msi" -q "INSERT INTO CustomAction (Action, Type, Source, Target) VALUES ('TitreSuppression', 51, 'TitreOperation', 'Désinstallation de rdn2pcx5')"
+msibuild "$msi" -q "INSERT INTO CustomAction (Action, Type, Source, Target) VALUES ('TitreReparation', 51, 'TitreOperation', 'Réparation de rdn2pcx5')"
+# Shown only with the full interface: /qb and /qn installs run as before. An
+# uninstall (msiexec /x, "Apps & features") goes straight to its progress. The
+# maintenance page comes before the costing, which reads the REMOVE or REINSTALL
+# its buttons set, as it reads them from a command line.
 msibuild "$msi" -q "INSERT INTO InstallUISequence (Action, Condition, Sequence) VALUES ('Bienvenue', 'NOT Installed', 1230)"
+msibuild "$msi" -q "INSERT INTO InstallUISequence (Action, Condition, Sequence) VALUES ('Maintenance', 'Installed AND NOT REMOVE AND NOT REINSTALL', 790)"
+msibuild "$msi" -q "INSERT INTO InstallUISequence (Action, Condition, Sequence) VALUES ('TitreSuppression', 'REMOVE~=\"ALL\"', 1270)"
+msibuild "$msi" -q "INSERT INTO InstallUISequence (Action, Condition, Sequence) VALUES ('TitreReparation', 'REINSTALL AND NOT REMOVE~=\"ALL\"', 1271)"
 msibuild "$msi" -q "INSERT INTO InstallUISequence (Action, Sequence) VALUES ('Progression', 1280)"
 msibuild "$msi" -q "INSERT INTO InstallUISequence (Action, Sequence) VALUES ('Fin', -1)"
 

@@ -5,7 +5,11 @@
 # one product, an upgrade to a higher version, a refused downgrade, an uninstall
 # that leaves nothing; then the zip's contents and its converter.
 # Usage: verifier_installeurs.sh BUILD VERSION WINE WIXL SOURCE.wxs DONNEES ADRESSE [PAGE]
-# With an X display (DISPLAY), the full interface is driven with xdotool.
+# With an X display (DISPLAY), the full interface is driven with xdotool, from the
+# keyboard: install, then with the product installed its maintenance page
+# (Annuler, Réparer, Supprimer), and an uninstall as "Apps & features" starts it.
+# RDN2PCX5_DPI=120 runs that part at another resolution; RDN2PCX5_CAPTURES=DIR
+# keeps a screenshot of each page there, to look at.
 set -euo pipefail
 build=$1 version=$2 wine=$3 wixl=$4 source_msi=$5 donnees=$6 adresse=$7 page=${8:-}
 
@@ -53,6 +57,27 @@ for propriete in "ARPNOMODIFY	1" "ARPCONTACT	Ostrelle"; do
     table Property | grep -qxF "$propriete" || echec "Property : $propriete"
 done
 table Property | grep -q '^ARPCOMMENTS' || echec "Property : ARPCOMMENTS"
+# Each of the three operations says itself: the texts shown by their conditions,
+# the progress and end pages titled after it.
+retirer='REMOVE~="ALL"' reparer='REINSTALL AND NOT REMOVE~="ALL"'
+installer='NOT REINSTALL AND NOT REMOVE~="ALL"'
+for ligne in "Progression	Suppression	Show	$retirer" "Progression	Reparation	Show	$reparer" \
+             "Progression	Installation	Show	$installer" "Fin	Suppression	Show	$retirer" \
+             "Fin	Reparation	Show	$reparer" "Fin	Installation	Show	$installer"; do
+    table ControlCondition | grep -qxF "$ligne" || echec "ControlCondition : $ligne"
+done
+texte() { ligne_de Control "$1	$2" | cut -f10; }
+[ "$(texte Progression Suppression)" = "Désinstallation de rdn2pcx5…" ] || echec "texte de la désinstallation"
+[ "$(texte Fin Suppression)" = "rdn2pcx5 a été désinstallé." ] || echec "fin de la désinstallation"
+[[ "$(texte Progression Reparation)" == "Réparation de rdn2pcx5 "* ]] || echec "texte de la réparation"
+for d in Progression Fin; do
+    ligne_de Dialog "$d" | cut -f7 | grep -qxF '[TitreOperation]' || echec "Dialog : titre de $d"
+done
+ligne_de CustomAction TitreSuppression | grep -qP '\t51\tTitreOperation\tDésinstallation de rdn2pcx5\t' ||
+    echec "CustomAction : TitreSuppression"
+table InstallUISequence | grep -qxF $'Maintenance\tInstalled AND NOT REMOVE AND NOT REINSTALL\t790' ||
+    echec "InstallUISequence : Maintenance avant le calcul des coûts"
+echo "tables : installation, réparation et désinstallation chacune dite"
 echo "tables : page de code 1252, versions et langue des programmes, nom court, raccourci"
 
 c=$(WINEDEBUG=-all "$wine" winepath -u 'C:\' 2>/dev/null)
@@ -87,30 +112,78 @@ msiexec /x "$msi_suivant" /qn || true # what an earlier failed run may have left
 msiexec /x "$msi" /qn || true
 
 # A double-click: the full interface, answered from the keyboard as a user would.
-fenetre_installation() { xdotool search --name '^Installation de rdn2pcx5$' 2>/dev/null | head -1; }
-installation_ouverte() { [ -n "$(fenetre_installation)" ]; }
+fenetre() { xdotool search --name "^$1\$" 2>/dev/null | head -1; }
 attendre() { for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done; return 1; }
-presser() { # KEYS: to the installer's window, made active first
+capture=0
+presser() { # TITLE KEYS: to the installer's window of that title, made active first
     local id
-    attendre installation_ouverte || echec "pas de fenêtre « Installation de rdn2pcx5 »"
+    ouverte() { [ -n "$(fenetre "$1")" ]; }
+    attendre ouverte "$1" || echec "pas de fenêtre « $1 »"
     sleep 1 # the dialog takes its keys once drawn
-    id=$(fenetre_installation)
-    xdotool windowactivate --sync "$id" key "$1" 2>/dev/null || xdotool key "$1"
+    id=$(fenetre "$1") # the one drawn, should another of that title have come and gone
+    if [ -n "${RDN2PCX5_CAPTURES:-}" ]; then
+        capture=$((capture + 1))
+        import -window "$id" "$RDN2PCX5_CAPTURES/$(printf %02d $capture)-${RDN2PCX5_DPI:-96}-$3.png" || true
+    fi
+    xdotool windowactivate --sync "$id" key "$2" 2>/dev/null || xdotool key "$2"
+}
+interface() { # CODE-EXPECTED, then msiexec's arguments: runs it in the background
+    "$wine" msiexec "${@:2}" >/dev/null 2>&1 &
+    installateur=$! attendu=$1
+}
+fin_interface() {
+    local code=0
+    wait "$installateur" || code=$?
+    [ "$code" -eq "$attendu" ] || echec "interface : code $code au lieu de $attendu"
+}
+rien_ne_reste() {
+    [ ! -e "$dossier" ] || echec "reste $dossier"
+    [ -z "$(raccourcis)" ] || echec "reste $(raccourcis)"
+    [ -z "$(entrees)" ] || echec "reste l'entrée $(entrees)"
 }
 if [ -n "${DISPLAY:-}" ]; then
-    "$wine" msiexec /i "$msi" >/dev/null 2>&1 &
-    installateur=$!
-    presser alt+i
+    cle_dpi='HKCU\Control Panel\Desktop'
+    if [ -n "${RDN2PCX5_DPI:-}" ]; then
+        "$wine" reg add "$cle_dpi" /v LogPixels /t REG_DWORD /d "$RDN2PCX5_DPI" /f >/dev/null 2>&1
+        trap '"$wine" reg delete "$cle_dpi" /v LogPixels /f >/dev/null 2>&1 || true; rm -rf "$travail"' EXIT
+    fi
+    interface 0 /i "$msi"
+    presser 'Installation de rdn2pcx5' alt+i bienvenue
     attendre test -f "$dossier/rdn2pcx5.exe" || echec "rien d'installé après « Installer »"
     entree_ecrite() { [ -n "$(entrees)" ]; }
     attendre entree_ecrite || echec "pas d'entrée dans « Applications et fonctionnalités »"
-    presser alt+t
-    code=0
-    wait "$installateur" || code=$?
-    [ "$code" -eq 0 ] || echec "installation avec l'interface : code $code"
+    presser 'Installation de rdn2pcx5' alt+t fin-installation
+    fin_interface
     verifier_installe "$version"
-    msiexec /x "$msi" /qn || echec "désinstallation : code $?"
     echo "interface : Installer, progression, Terminer ; installé, code 0"
+
+    # The same installer opened again: its maintenance page.
+    # Annuler: 1602, whose low byte (66) is what a POSIX parent gets from Wine.
+    interface 66 /i "$msi"
+    presser 'Maintenance de rdn2pcx5' Escape maintenance
+    fin_interface
+    verifier_installe "$version"
+    rm "$dossier/rdn2pcx5-cli.exe"
+    interface 0 /i "$msi"
+    presser 'Maintenance de rdn2pcx5' alt+r maintenance
+    presser 'Réparation de rdn2pcx5' alt+t fin-reparation
+    fin_interface
+    verifier_installe "$version"
+    interface 0 /i "$msi"
+    presser 'Maintenance de rdn2pcx5' alt+s maintenance
+    presser 'Désinstallation de rdn2pcx5' alt+t fin-suppression
+    fin_interface
+    rien_ne_reste
+    echo "maintenance : Annuler (code 1602), Réparer (fichier remis), Supprimer (rien ne reste)"
+
+    # "Apps & features" uninstalls by product code with the full interface.
+    msiexec /i "$msi" /qn || echec "installation : code $?"
+    code=$(printf '%s\n' "$(entrees)" | grep -o '{[0-9A-F-]*}' | head -1)
+    interface 0 /x "$code"
+    presser 'Désinstallation de rdn2pcx5' alt+t fin-x
+    fin_interface
+    rien_ne_reste
+    echo "désinstallation par le code du produit : « rdn2pcx5 a été désinstallé. », rien ne reste"
 fi
 msiexec /i "$msi" /qb || echec "installation /qb : code $?"
 verifier_installe "$version"
@@ -140,9 +213,7 @@ verifier_installe "$suivante"
 echo "version plus ancienne refusée"
 
 msiexec /x "$msi_suivant" /qn || echec "désinstallation : code $?"
-[ ! -e "$dossier" ] || echec "reste $dossier"
-[ -z "$(raccourcis)" ] || echec "reste $(raccourcis)"
-[ -z "$(entrees)" ] || echec "reste l'entrée $(entrees)"
+rien_ne_reste
 echo "désinstallé : ni fichier, ni dossier, ni raccourci, ni entrée"
 
 (cd "$build" && cpack -G ZIP -B "$travail/cpack" >/dev/null)
