@@ -125,16 +125,26 @@ if [ -n "${WINDOWS_CLI:-}" ]; then
 fi
 printf '\n'
 
-# The page: its conversion of a route timed inside Chromium (from choosing the file
-# to its result shown) beside the native CLI, when the WebAssembly build is there.
+# The page: its conversion of a route timed inside Chromium on the page's clock
+# (from the file input's change to its result shown) beside the native CLI, in
+# rounds that take both in turn, when the WebAssembly build is there; the page's
+# first conversion (a fresh worker) apart.
 page=$PWD/build/web/web/rdn2pcx5.html
 if [ -f "$page" ] && [ -d web/node_modules ]; then
-    printf '| points | page dans Chromium (ms) | rdn2pcx5-cli (ms) | page / CLI |\n|---:|---:|---:|---:|\n'
+    printf '| points | page dans Chromium (ms) | rdn2pcx5-cli (ms) | page / CLI | première conversion de la page (ms) |\n|---:|---:|---:|---:|---:|\n'
     for n in 10000 1000000; do
-        t_page=$(node bench/page_chromium.js "$page" "$travail/route_$n.rdn")
-        t_cli=$(duree_ms "$paquet $travail/route_$n.rdn $travail/sortie.txt")
-        printf '| %d | %.1f | %.1f | %.2f |\n' "$n" "$t_page" "$t_cli" \
-            "$(awk -v a="$t_page" -v b="$t_cli" 'BEGIN { print a / b }')"
+        : >"$travail/page.txt" >"$travail/cli.txt" >"$travail/page.ratios" >"$travail/premiere.txt"
+        for _ in $(seq "$rondes"); do
+            read -r t_page t_premiere < <(node bench/page_chromium.js "$page" "$travail/route_$n.rdn")
+            t_cli=$(duree_ms "$paquet $travail/route_$n.rdn $travail/sortie.txt")
+            echo "$t_page" >>"$travail/page.txt"
+            echo "$t_premiere" >>"$travail/premiere.txt"
+            echo "$t_cli" >>"$travail/cli.txt"
+            awk -v a="$t_page" -v b="$t_cli" 'BEGIN { print a / b }' >>"$travail/page.ratios"
+        done
+        printf '| %d | %.1f | %.1f | %.2f | %.1f |\n' "$n" "$(mediane <"$travail/page.txt")" \
+            "$(mediane <"$travail/cli.txt")" "$(mediane <"$travail/page.ratios")" \
+            "$(mediane <"$travail/premiere.txt")"
     done
     printf '\n'
 fi

@@ -1,7 +1,9 @@
 // The page's conversion of a route timed inside Chromium, headless, on the page's
 // own clock: from the file input's change to its result shown (reading, the
 // WebAssembly core in its worker, the download's bytes, the drawing), the median of
-// RUNS runs, in milliseconds. The driver's own round trips are left out.
+// RUNS runs after a first one, which pays for the worker's start and the module's
+// first memory, in milliseconds: "MEDIAN FIRST". The driver's own round trips are
+// left out.
 // Usage: node bench/page_chromium.js PAGE.html ROUTE.rdn
 'use strict';
 const path = require('node:path');
@@ -41,16 +43,15 @@ const [pageHtml, route] = process.argv.slice(2);
       });
       await entree.uploadFile(route);
       await page.waitForSelector('#resultats article .bilan', { timeout: 120000 });
-      if (i > 0) { // the first warms the worker up
-        durees.push(await page.evaluate(() => window.finBanc - window.debutBanc));
-      }
+      durees.push(await page.evaluate(() => window.finBanc - window.debutBanc));
     }
   } finally {
     await navigateur.close();
     fs.rmSync(profil, { recursive: true, force: true });
   }
+  const premiere = durees.shift();
   durees.sort((a, b) => a - b);
-  console.log(durees[Math.floor(durees.length / 2)].toFixed(1));
+  console.log(durees[Math.floor(durees.length / 2)].toFixed(1), premiere.toFixed(1));
 })().catch((e) => {
   console.error(e);
   process.exit(1);
