@@ -1,5 +1,6 @@
 #include "conversion/ecrire_pcx5.hpp"
 #include "conversion/lire_rdn.hpp"
+#include "conversion/verification.hpp"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,25 @@ class Collecte : public testing::TestWithParam<cas_collecte> {};
 
 TEST_P(Collecte, DonneLesPoints) {
     EXPECT_EQ(collecter(GetParam().octets), gardes(GetParam().attendus));
+}
+
+// An observer of the same reading sees one POSITION line for each point, in order,
+// the one the point was taken from.
+TEST_P(Collecte, MontreChaqueLignePositionALObservateur) {
+    struct lignes_vues : conversion::observateur_positions {
+        std::vector<std::string> lignes;
+        void position(std::string_view ligne) override { lignes.emplace_back(ligne); }
+    } vues;
+    std::stringbuf source(GetParam().octets);
+    conversion::trace t;
+    conversion::verification v;
+    conversion::lire_rdn(source, t, v, vues);
+    ASSERT_EQ(vues.lignes.size(), t.nb_points());
+    points p;
+    for (std::size_t k = 1; k <= t.nb_points(); ++k) {
+        p.emplace_back(vues.lignes[k - 1], t.point(k).texte_altitude());
+    }
+    EXPECT_EQ(gardes(p), gardes(GetParam().attendus));
 }
 
 INSTANTIATE_TEST_SUITE_P(
