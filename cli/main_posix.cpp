@@ -5,12 +5,17 @@
 #include <iostream>
 #include <poll.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
-namespace cli {
+namespace {
 
-int ecrire_sortie_standard(const char* s, std::size_t n) {
+// All the bytes to the standard output, waiting for it where it is non-blocking;
+// 0, or the system's error number.
+int ecrire_sortie_standard(std::string_view octets) {
+    const char* s = octets.data();
+    std::size_t n = octets.size();
     while (n > 0) {
         const ssize_t ecrits = ::write(STDOUT_FILENO, s, n);
         if (ecrits >= 0) {
@@ -27,12 +32,12 @@ int ecrire_sortie_standard(const char* s, std::size_t n) {
     return 0;
 }
 
-} // namespace cli
+} // namespace
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    cli::sortie_rapport tampon;
+    cli::sortie_rapport tampon(ecrire_sortie_standard);
     std::ostream sortie(&tampon);
     int code = cli::executer(arguments, sortie, std::cerr);
     sortie.flush();

@@ -1,5 +1,6 @@
 #include "commande.hpp"
-#include "flux_windows.hpp"
+#include "ecriture_windows.hpp"
+#include "sortie_rapport.hpp"
 
 #include <fcntl.h>
 #include <io.h>
@@ -29,7 +30,8 @@ int wmain(int argc, wchar_t** argv) {
         arguments.push_back(utf8(argv[i]));
     }
     std::ios::sync_with_stdio(false);
-    cli::flux_windows flux_sortie(STD_OUTPUT_HANDLE), flux_erreurs(STD_ERROR_HANDLE);
+    cli::sortie_rapport flux_sortie(cli::ecriture_windows(STD_OUTPUT_HANDLE));
+    cli::sortie_rapport flux_erreurs(cli::ecriture_windows(STD_ERROR_HANDLE));
     std::ostream sortie(&flux_sortie), erreurs(&flux_erreurs);
     // Each message whole on the error stream as soon as it is said.
     erreurs.setf(std::ios::unitbuf);

@@ -109,8 +109,7 @@ std::string_view colonnes_pcx5(std::string_view ligne) {
 
 } // namespace
 
-std::optional<std::pair<double, double>> coordonnees_route(std::string_view position) {
-    std::string_view route = caracteres(position, 13, position.size());
+std::optional<std::pair<double, double>> lire_coordonnees(std::string_view route) {
     const std::optional<double> latitude = lire_decimal(route);
     if (!latitude || !route.starts_with(',')) {
         return std::nullopt;

@@ -20,9 +20,15 @@ bool coordonnees_conservees(std::string_view position);
 // left in `texte`: as the check reads the route's numbers.
 std::optional<double> lire_decimal(std::string_view& texte);
 
-// The route's own two numbers after character 12 ("45.123456,6.123456"): latitude and
+// Two numbers at the start of `texte`, a comma between them ("45.123456,6.123456"):
+// latitude and longitude, when both are there.
+std::optional<std::pair<double, double>> lire_coordonnees(std::string_view texte);
+
+// The route's own two numbers after character 12 of a POSITION line: latitude and
 // longitude as the route gives them, when it gives them.
-std::optional<std::pair<double, double>> coordonnees_route(std::string_view position);
+inline std::optional<std::pair<double, double>> coordonnees_route(std::string_view position) {
+    return lire_coordonnees(caracteres(position, 13, position.size()));
+}
 
 namespace details {
 

@@ -99,8 +99,7 @@ public:
     void position(std::string_view ligne) override {
         ++nb_points_;
         if (!conversion::forme_reguliere(ligne)) [[unlikely]] {
-            const auto c = conversion::coordonnees_route(ligne);
-            autres_.push_back({nb_points_, c ? coordonnees{c->first, c->second} : coordonnees{},
+            autres_.push_back({nb_points_, lues(conversion::coordonnees_route(ligne)),
                                !conversion::coordonnees_conservees(ligne)});
         }
     }
@@ -121,7 +120,8 @@ public:
             const bool inexact = !regulier && autre->inexact;
             if (inexact || (k - 1) % pas == 0 || k == n) {
                 const conversion::point_trace& p = t.point(k);
-                const coordonnees c = regulier ? colonnes(p.position()) : autre->c;
+                const coordonnees c =
+                    regulier ? lues(conversion::lire_coordonnees(p.position())) : autre->c;
                 points.insert(points.end(), {static_cast<double>(k), c.latitude, c.longitude,
                                              altitude(p.texte_altitude())});
                 marques.push_back(inexact ? 1 : 0);
@@ -141,12 +141,8 @@ private:
         bool inexact;
     };
 
-    // The two numbers of a regular line, in its characters 13 to 31.
-    static coordonnees colonnes(std::string_view texte) {
-        const std::optional<double> latitude = conversion::lire_decimal(texte);
-        texte.remove_prefix(1); // the comma
-        const std::optional<double> longitude = conversion::lire_decimal(texte);
-        return {latitude.value_or(NAN), longitude.value_or(NAN)};
+    static coordonnees lues(const std::optional<std::pair<double, double>>& c) {
+        return c ? coordonnees{c->first, c->second} : coordonnees{};
     }
 
     template <class T> static val copie(const std::vector<T>& v) {

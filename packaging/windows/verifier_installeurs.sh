@@ -113,11 +113,11 @@ msiexec /x "$msi" /qn || true
 
 # A double-click: the full interface, answered from the keyboard as a user would.
 fenetre() { xdotool search --name "^$1\$" 2>/dev/null | head -1; }
+ouverte() { [ -n "$(fenetre "$1")" ]; }
 attendre() { for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done; return 1; }
 capture=0
 presser() { # TITLE KEYS: to the installer's window of that title, made active first
     local id
-    ouverte() { [ -n "$(fenetre "$1")" ]; }
     attendre ouverte "$1" || echec "pas de fenêtre « $1 »"
     sleep 1 # the dialog takes its keys once drawn
     id=$(fenetre "$1") # the one drawn, should another of that title have come and gone
