@@ -58,14 +58,14 @@ int main(int argc, char** argv) {
     const double seul = meilleur_ms([&] {
         source_memoire source(route);
         conversion::trace t;
-        conversion::lire_rdn(source, t);
+        conversion::lire_rdn(source, &t);
         garde += t.nb_points();
     });
     const double verifie = meilleur_ms([&] {
         source_memoire source(route);
         conversion::trace t;
         conversion::verification v;
-        conversion::lire_rdn(source, t, v);
+        conversion::lire_rdn(source, &t, &v);
         garde += v.bilan().nb_inexacts;
     });
     const double rapide = meilleur_ms([&] {

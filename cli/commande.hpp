@@ -11,8 +11,4 @@ namespace cli {
 int executer(const std::vector<std::string>& arguments, std::ostream& sortie,
              std::ostream& erreurs);
 
-// What the CLI says when its report cannot be written to the standard output, the
-// system's error number given: one line for the error stream.
-std::string echec_sortie_standard(int code);
-
 } // namespace cli

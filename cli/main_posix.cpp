@@ -1,4 +1,5 @@
 #include "commande.hpp"
+#include "messages.hpp"
 #include "sortie_rapport.hpp"
 
 #include <cerrno>
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     int code = cli::executer(arguments, sortie, std::cerr);
     sortie.flush();
     if (tampon.code_erreur() != 0) {
-        std::cerr << cli::echec_sortie_standard(tampon.code_erreur()) << '\n';
+        std::cerr << cli::messages::echec_sortie_standard(tampon.code_erreur()) << '\n';
         code = 1;
     }
     return code;

@@ -1,5 +1,6 @@
 #include "commande.hpp"
 #include "ecriture_windows.hpp"
+#include "messages.hpp"
 #include "sortie_rapport.hpp"
 
 #include <fcntl.h>
@@ -38,7 +39,7 @@ int wmain(int argc, wchar_t** argv) {
     int code = cli::executer(arguments, sortie, erreurs);
     sortie.flush();
     if (flux_sortie.code_erreur() != 0) {
-        erreurs << cli::echec_sortie_standard(flux_sortie.code_erreur()) << '\n';
+        erreurs << cli::messages::echec_sortie_standard(flux_sortie.code_erreur()) << '\n';
         code = 1;
     }
     return code;

@@ -4,9 +4,18 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace cli {
+
+// A name given on the command line (UTF-8) as the system's path: Windows' narrow
+// paths would take another code page.
+std::filesystem::path chemin_utf8(const std::string& utf8);
+
+// The identity of the file a name reaches (links followed); none for what is not a
+// regular file on disk.
+std::optional<conversion::identite_fichier> identite_nommee(const std::filesystem::path& chemin);
 
 // A path as the system compares file names: two paths with the same key name
 // one file. Windows ignores case; Linux compares bytes (a case-blind volume there

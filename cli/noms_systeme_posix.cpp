@@ -1,9 +1,24 @@
 #include "noms_systeme.hpp"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace cli {
+
+std::filesystem::path chemin_utf8(const std::string& utf8) {
+    return std::filesystem::path(utf8);
+}
+
+std::optional<conversion::identite_fichier> identite_nommee(const std::filesystem::path& chemin) {
+    const int fd = ::open(chemin.c_str(), O_PATH | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    const auto i = conversion::identite(fd);
+    ::close(fd);
+    return i;
+}
 
 std::filesystem::path cle_nom(const std::filesystem::path& chemin) {
     return chemin;

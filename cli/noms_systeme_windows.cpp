@@ -6,6 +6,29 @@
 
 namespace cli {
 
+std::filesystem::path chemin_utf8(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::optional<conversion::identite_fichier> identite_nommee(const std::filesystem::path& chemin) {
+    // Asking for its attributes alone opens any file, folders and files in use too.
+    const HANDLE h = ::CreateFileW(chemin.c_str(), FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    std::optional<conversion::identite_fichier> i =
+        conversion::identite(reinterpret_cast<conversion::poignee_systeme>(h));
+    BY_HANDLE_FILE_INFORMATION infos{};
+    if (i && ::GetFileInformationByHandle(h, &infos) &&
+        (infos.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        i.reset();
+    }
+    ::CloseHandle(h);
+    return i;
+}
+
 std::filesystem::path cle_nom(const std::filesystem::path& chemin) {
     // The file systems' own case table is the invariant one.
     const std::wstring& nom = chemin.native();

@@ -16,7 +16,7 @@ std::streamsize lire(poignee_systeme p, char* s, std::streamsize n, int& code) n
 // All n bytes; 0, or the system's error number.
 int ecrire(poignee_systeme p, const char* s, std::size_t n) noexcept;
 // Empties a file not yet written to; 0, or the system's error number.
-int vider(poignee_systeme p) noexcept;
+int tronquer(poignee_systeme p) noexcept;
 int fermer(poignee_systeme p) noexcept;
 // Raises erreur_es for one of the system's error numbers, about `fichier`, reached
 // by `chemin` when it is known.

@@ -10,13 +10,9 @@ void transcrire(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& et
                 verification* v) {
     sans_manque_de_memoire([&] {
         trace t;
-        if (v != nullptr) {
-            lire_rdn(route.flux(), t, *v);
-        } else {
-            lire_rdn(route.flux(), t);
-        }
+        lire_rdn(route.flux(), &t, v);
         // Only now: a route that cannot be read leaves an earlier output whole.
-        sortie.effacer_contenu();
+        sortie.tronquer();
         ecrire_pcx5(sortie.flux(), t);
     });
     etat.afficher(texte_termine);

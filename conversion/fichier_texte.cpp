@@ -33,24 +33,10 @@ fichier_ecriture::flux_ecriture::flux_ecriture(const poignee_fichier& fichier)
     setp(octets_.get(), octets_.get() + taille);
 }
 
-int fichier_ecriture::flux_ecriture::effacer() noexcept {
-    if (!a_effacer_) {
-        return 0;
-    }
-    a_effacer_ = false;
-    return systeme::vider(fichier_.get());
-}
-
 int fichier_ecriture::flux_ecriture::vider() noexcept {
     const auto n = static_cast<std::size_t>(pptr() - pbase());
     setp(octets_.get(), octets_.get() + taille);
-    if (n == 0) {
-        return 0;
-    }
-    if (const int code = effacer(); code != 0) {
-        return code;
-    }
-    return systeme::ecrire(fichier_.get(), octets_.get(), n);
+    return n == 0 ? 0 : systeme::ecrire(fichier_.get(), octets_.get(), n);
 }
 
 void fichier_ecriture::flux_ecriture::vider_ou_echouer() {
@@ -92,8 +78,12 @@ int fichier_ecriture::flux_ecriture::sync() {
     return 0;
 }
 
-void fichier_ecriture::effacer_contenu() {
-    if (const int code = flux_.effacer(); code != 0) {
+void fichier_ecriture::tronquer() {
+    if (!a_tronquer_) {
+        return;
+    }
+    a_tronquer_ = false;
+    if (const int code = systeme::tronquer(fichier_.get()); code != 0) {
         systeme::echouer(code, fichier_concerne::sortie);
     }
 }

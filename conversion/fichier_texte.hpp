@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <streambuf>
@@ -41,16 +40,8 @@ struct identite_fichier {
     bool operator==(const identite_fichier&) const = default;
 };
 
-struct hachage_identite {
-    std::size_t operator()(const identite_fichier& i) const noexcept {
-        return std::hash<std::uint64_t>{}(i.numero ^ (i.numero_haut * 31) ^ (i.volume << 1));
-    }
-};
-
-// The identity of the file open as p, or of the file a name reaches (links
-// followed); none for what is not a regular file on disk.
+// The identity of the file open as p; none for what is not a regular file on disk.
 std::optional<identite_fichier> identite(poignee_systeme p);
-std::optional<identite_fichier> identite(const std::filesystem::path& chemin);
 
 // The route file, open for reading only; others may read it meanwhile, not write it.
 // Every failed step raises erreur_es at once.
@@ -84,7 +75,7 @@ private:
 
 // The output file, created when missing, written through a buffer; others may read
 // it meanwhile, not write it. A file that is `route` is refused, untouched. An
-// existing file keeps its bytes until `effacer_contenu`.
+// existing file keeps its bytes until `tronquer`.
 class fichier_ecriture {
 public:
     fichier_ecriture(const std::filesystem::path& chemin, const fichier_lecture& route);
@@ -97,9 +88,9 @@ public:
         }
     }
 
-    // Empties an existing file, once the route has been read: a route that cannot
-    // be read leaves an earlier output whole. The first block written does it too.
-    void effacer_contenu();
+    // Empties a file on disk, once the route has been read: a route that cannot be
+    // read leaves an earlier output whole. Nothing else empties it.
+    void tronquer();
     std::streambuf& flux() noexcept { return flux_; }
     poignee_systeme poignee() const noexcept { return fichier_.get(); }
     // Writes out what the buffer still holds, then releases the file.
@@ -110,11 +101,7 @@ private:
     public:
         explicit flux_ecriture(const poignee_fichier& fichier);
 
-        // The file is to be emptied before its first byte.
-        void a_effacer() noexcept { a_effacer_ = true; }
-        // Empties it if it is to be, once; 0, or the system's error number.
-        int effacer() noexcept;
-        // Writes out the block; 0, or the system's error number, the block dropped.
+        // Writes out the buffer; 0, or the system's error number, its bytes dropped.
         int vider() noexcept;
 
     protected:
@@ -131,7 +118,6 @@ private:
         void vider_ou_echouer();
 
         const poignee_fichier& fichier_;
-        bool a_effacer_ = false;
         std::unique_ptr<char[]> octets_;
     };
 
@@ -139,6 +125,7 @@ private:
 
     poignee_fichier fichier_;
     flux_ecriture flux_;
+    bool a_tronquer_ = false; // a file on disk, not yet emptied
 };
 
 } // namespace conversion

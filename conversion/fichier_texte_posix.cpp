@@ -91,6 +91,14 @@ bool attendre(int fd, short evenement) {
     return true;
 }
 
+std::optional<identite_fichier> identite_de(const struct stat& infos) {
+    if (!S_ISREG(infos.st_mode)) {
+        return std::nullopt;
+    }
+    return identite_fichier{static_cast<std::uint64_t>(infos.st_dev), 0,
+                            static_cast<std::uint64_t>(infos.st_ino)};
+}
+
 // The same bytes from the start of both files, which have the same size.
 bool memes_octets(int route, const std::filesystem::path& sortie) {
     const int autre = ::open(sortie.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
@@ -122,11 +130,12 @@ bool memes_octets(int route, const std::filesystem::path& sortie) {
 void refuser_route(const struct stat& sortie, bool existait, const std::filesystem::path& chemin,
                    const fichier_lecture& route) {
     const struct stat infos = decrire(route.poignee(), fichier_concerne::route);
-    if (!S_ISREG(sortie.st_mode) || !S_ISREG(infos.st_mode)) {
+    const auto s = identite_de(sortie), r = identite_de(infos);
+    if (!s || !r) {
         return;
     }
-    const bool meme = sortie.st_dev == infos.st_dev
-                          ? sortie.st_ino == infos.st_ino
+    const bool meme = s->volume == r->volume
+                          ? *s == *r
                           : existait && sortie.st_size == infos.st_size &&
                                 memes_octets(static_cast<int>(route.poignee()), chemin);
     if (meme) {
@@ -145,7 +154,8 @@ std::streamsize lire(poignee_systeme p, char* s, std::streamsize n, int& code) n
         if (lus >= 0) {
             return lus;
         }
-        if (errno != EINTR && !((errno == EAGAIN || errno == EWOULDBLOCK) && attendre(fd, POLLIN))) {
+        if (errno != EINTR &&
+            !((errno == EAGAIN || errno == EWOULDBLOCK) && attendre(fd, POLLIN))) {
             code = errno;
             return -1;
         }
@@ -167,7 +177,7 @@ int ecrire(poignee_systeme p, const char* s, std::size_t n) noexcept {
     return 0;
 }
 
-int vider(poignee_systeme p) noexcept {
+int tronquer(poignee_systeme p) noexcept {
     return ::ftruncate(static_cast<int>(p), 0) == 0 ? 0 : errno;
 }
 
@@ -185,26 +195,9 @@ void echouer_manque_de_memoire() {
     throw erreur_es(ENOMEM, genre_echec::autre);
 }
 
-namespace {
-
-std::optional<identite_fichier> identite_de(const struct stat& infos) {
-    if (!S_ISREG(infos.st_mode)) {
-        return std::nullopt;
-    }
-    return identite_fichier{static_cast<std::uint64_t>(infos.st_dev), 0,
-                            static_cast<std::uint64_t>(infos.st_ino)};
-}
-
-} // namespace
-
 std::optional<identite_fichier> identite(poignee_systeme p) {
     struct stat infos {};
     return ::fstat(static_cast<int>(p), &infos) == 0 ? identite_de(infos) : std::nullopt;
-}
-
-std::optional<identite_fichier> identite(const std::filesystem::path& chemin) {
-    struct stat infos {};
-    return ::stat(chemin.c_str(), &infos) == 0 ? identite_de(infos) : std::nullopt;
 }
 
 fichier_lecture::fichier_lecture(const std::filesystem::path& chemin)
@@ -232,7 +225,7 @@ fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
     refuser_route(infos, existait, chemin, route);
     verrouiller(poignee(), infos, LOCK_EX, fichier_concerne::sortie);
     if (S_ISREG(infos.st_mode)) {
-        flux_.a_effacer();
+        a_tronquer_ = true;
     }
 }
 

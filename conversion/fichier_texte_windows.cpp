@@ -122,7 +122,7 @@ int ecrire(poignee_systeme p, const char* s, std::size_t n) noexcept {
 }
 
 // Nothing has been written yet: the file's position is still at its start.
-int vider(poignee_systeme p) noexcept {
+int tronquer(poignee_systeme p) noexcept {
     return ::SetEndOfFile(handle(p)) ? 0 : static_cast<int>(::GetLastError());
 }
 
@@ -165,27 +165,9 @@ std::optional<identite_fichier> identite(poignee_systeme p) {
     return identite_de(handle(p));
 }
 
-std::optional<identite_fichier> identite(const std::filesystem::path& chemin) {
-    // Asking for its attributes alone opens any file, folders and files in use too.
-    const HANDLE h = ::CreateFileW(chemin.c_str(), FILE_READ_ATTRIBUTES,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        return std::nullopt;
-    }
-    std::optional<identite_fichier> i = identite_de(h);
-    BY_HANDLE_FILE_INFORMATION infos{};
-    if (i && ::GetFileInformationByHandle(h, &infos) &&
-        (infos.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        i.reset();
-    }
-    ::CloseHandle(h);
-    return i;
-}
-
 fichier_lecture::fichier_lecture(const std::filesystem::path& chemin)
-    : fichier_lecture(ouvrir(chemin, GENERIC_READ, OPEN_EXISTING, fichier_concerne::route),
-                      false) {}
+    : fichier_lecture(ouvrir(chemin, GENERIC_READ, OPEN_EXISTING, fichier_concerne::route), false) {
+}
 
 fichier_lecture fichier_lecture::entree_standard() {
     return fichier_lecture(standard(STD_INPUT_HANDLE, fichier_concerne::route), true);
@@ -196,7 +178,7 @@ fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin, const fi
     : fichier_ecriture(ouvrir(chemin, GENERIC_WRITE, OPEN_ALWAYS, fichier_concerne::sortie),
                        false) {
     if (::GetFileType(handle(fichier_.get())) == FILE_TYPE_DISK) {
-        flux_.a_effacer();
+        a_tronquer_ = true;
     }
 }
 

@@ -25,13 +25,10 @@ protected:
     ~observateur_positions() = default;
 };
 
-// Reads a route file to its end and collects its POSITION and ALTITUDE lines.
-void lire_rdn(std::streambuf& route, trace& t);
-// The same, with every line also shown to a check of the route.
-void lire_rdn(std::streambuf& route, trace& t, verification& v);
-// The same, with each POSITION line also shown to an observer.
-void lire_rdn(std::streambuf& route, trace& t, verification& v, observateur_positions& o);
-// The check alone, on the same lines, keeping no track.
-void verifier_rdn(std::streambuf& route, verification& v);
+// Reads a route file to its end: its POSITION and ALTITUDE lines into the track,
+// every line to the check, each POSITION line to the observer, in one pass. Any of
+// the three may be left out: the check alone keeps no track.
+void lire_rdn(std::streambuf& route, trace* t, verification* v = nullptr,
+              observateur_positions* o = nullptr);
 
 } // namespace conversion

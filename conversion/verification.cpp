@@ -2,36 +2,25 @@
 
 #include "ecrire_pcx5.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 
 namespace conversion {
 
-// A decimal number at the start of `texte`, as long as it goes; the rest is left in `texte`.
+// One reading for every build: the WebAssembly C++ library reads no floating-point
+// number from characters, and strtod follows the locale (a window program sets the
+// user's) and works in software on 128 bits there. Up to 15 significant digits and
+// 22 decimals (every number a route writes), the digits' integer over a power of ten
+// is one correctly rounded division, as from_chars gives. Longer numbers keep their
+// first 19 digits and come within a few units of the last place, far inside what
+// the check tells apart.
 std::optional<double> lire_decimal(std::string_view& texte) {
-#ifndef __EMSCRIPTEN__
-    double valeur = 0;
-    const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), valeur,
-                                               std::chars_format::fixed);
-    if (erreur != std::errc{}) {
-        return std::nullopt;
-    }
-    texte.remove_prefix(static_cast<std::size_t>(fin - texte.data()));
-    return valeur;
-#else
-    // The WebAssembly C++ library reads no floating-point number from characters,
-    // and its C library's strtod works in software on 128 bits (a million points
-    // took seconds). The same decimal form is found here; up to 15 significant
-    // digits, their integer over a power of ten is one correctly rounded division,
-    // as from_chars gives; longer numbers go to strtod, whose locale there is "C".
     const bool negatif = texte.starts_with('-');
     std::size_t n = negatif ? 1 : 0;
     bool chiffre = false, point = false;
     std::uint64_t mantisse = 0;
-    int significatifs = 0, decimales = 0;
+    int significatifs = 0, decimales = 0, ecartes = 0;
     for (; n < texte.size(); ++n) {
         const char c = texte[n];
         if (c >= '0' && c <= '9') {
@@ -41,8 +30,10 @@ std::optional<double> lire_decimal(std::string_view& texte) {
             }
             if (significatifs <= 19) {
                 mantisse = mantisse * 10 + static_cast<std::uint64_t>(c - '0');
+                decimales += point ? 1 : 0;
+            } else if (!point) {
+                ++ecartes; // an integer digit past the 19th still counts for the scale
             }
-            decimales += point ? 1 : 0;
         } else if (c == '.' && !point) {
             point = true;
         } else {
@@ -52,17 +43,26 @@ std::optional<double> lire_decimal(std::string_view& texte) {
     if (!chiffre) {
         return std::nullopt;
     }
-    const std::string_view nombre = texte.substr(0, n);
     texte.remove_prefix(n);
     constexpr double puissances[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (significatifs <= 15 && decimales <= 22) {
-        const double valeur = static_cast<double>(mantisse) / puissances[decimales];
-        return negatif ? -valeur : valeur;
+    auto puissance = [&puissances](int e) {
+        double p = 1;
+        for (; e > 22; e -= 22) {
+            p *= puissances[22];
+        }
+        return p * puissances[e];
+    };
+    double valeur = static_cast<double>(mantisse);
+    if (ecartes > 0) {
+        valeur *= puissance(ecartes);
+    } else if (decimales <= 22) {
+        valeur /= puissances[decimales];
+    } else {
+        valeur = valeur / puissances[22] / puissance(decimales - 22);
     }
-    return std::strtod(std::string(nombre).c_str(), nullptr);
-#endif
+    return negatif ? -valeur : valeur;
 }
 
 namespace {
@@ -123,7 +123,7 @@ std::optional<std::pair<double, double>> lire_coordonnees(std::string_view route
 }
 
 bool coordonnees_conservees(std::string_view position) {
-    const auto route = coordonnees_route(position);
+    const auto route = lire_coordonnees(caracteres(position, 13, position.size()));
     if (!route) {
         return false;
     }
@@ -148,57 +148,24 @@ bool coordonnees_conservees(std::string_view position) {
 }
 
 void verification::examiner_position(std::string_view ligne) {
-    if (!coordonnees_conservees(ligne)) {
-        noter_inexact(ligne);
-    }
-}
-
-void verification::noter_inexact(std::string_view ligne) {
-    ++bilan_.nb_inexacts;
-    if (details_ == nullptr) {
+    if (coordonnees_conservees(ligne)) {
         return;
     }
-    std::string_view route = caracteres(ligne, 13, ligne.size());
-    route = route.substr(0, route.find('<'));
-    const ligne_trace pcx5(caracteres(ligne, 13, 31), {});
-    *details_ << "  point " << bilan_.nb_points << " (ligne " << numero_ligne_ << ") : " << route
-              << " → " << colonnes_pcx5(pcx5.texte()) << '\n';
+    ++bilan_.nb_inexacts;
+    if (constats_ != nullptr) {
+        std::string_view route = caracteres(ligne, 13, ligne.size());
+        route = route.substr(0, route.find('<'));
+        const ligne_trace pcx5(caracteres(ligne, 13, 31), {});
+        constats_->constater({constat::genre::inexact, bilan_.nb_points, numero_ligne_, route,
+                              colonnes_pcx5(pcx5.texte())});
+    }
 }
 
 void verification::noter_ignore() {
     ++bilan_.nb_ignores;
-    if (details_ != nullptr) {
-        *details_ << "  ligne " << numero_ligne_
-                  << " : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n";
+    if (constats_ != nullptr) {
+        constats_->constater({constat::genre::ignore, bilan_.nb_points, numero_ligne_, {}, {}});
     }
-}
-
-namespace {
-
-// "1 point", "2 points", "0 ignoré": French counts take the singular below 2.
-std::string nombre_de(std::size_t n, std::string_view singulier) {
-    return std::to_string(n) + ' ' + std::string(singulier) + (n >= 2 ? "s" : "");
-}
-
-std::string problemes(const bilan_verification& b) {
-    return nombre_de(b.nb_inexacts, "inexact") + ", " + nombre_de(b.nb_ignores, "ignoré");
-}
-
-} // namespace
-
-std::string ligne_bilan(const bilan_verification& b) {
-    const std::string points = nombre_de(b.nb_points, "point") + ", ";
-    if (b.sans_position()) {
-        return points + "aucune ligne POSITION";
-    }
-    if (b.exact()) {
-        return points + (b.nb_points == 1 ? "exact" : "tous exacts");
-    }
-    return points + problemes(b);
-}
-
-std::string avertissement(const bilan_verification& b) {
-    return problemes(b) + " sur " + nombre_de(b.nb_points, "point");
 }
 
 } // namespace conversion

@@ -4,8 +4,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <ostream>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -17,18 +15,13 @@ namespace conversion {
 bool coordonnees_conservees(std::string_view position);
 
 // A decimal number at the start of `texte` ("-12.5"), as long as it goes, the rest
-// left in `texte`: as the check reads the route's numbers.
+// left in `texte`: how the check reads the route's numbers, in every build.
 std::optional<double> lire_decimal(std::string_view& texte);
 
 // Two numbers at the start of `texte`, a comma between them ("45.123456,6.123456"):
-// latitude and longitude, when both are there.
+// latitude and longitude, when both are there. The route's own coordinates are
+// those after character 12 of its POSITION line.
 std::optional<std::pair<double, double>> lire_coordonnees(std::string_view texte);
-
-// The route's own two numbers after character 12 of a POSITION line: latitude and
-// longitude as the route gives them, when it gives them.
-inline std::optional<std::pair<double, double>> coordonnees_route(std::string_view position) {
-    return lire_coordonnees(caracteres(position, 13, position.size()));
-}
 
 namespace details {
 
@@ -76,18 +69,35 @@ struct bilan_verification {
     bool sans_position() const noexcept { return nb_points == 0 && nb_ignores == 0; }
 };
 
-// What the check says of a route after "FICHIER : ": "2 points, tous exacts",
-// "1 point, 1 inexact, 0 ignoré", "0 point, aucune ligne POSITION".
-std::string ligne_bilan(const bilan_verification& b);
-// "1 inexact, 0 ignoré sur 412 points".
-std::string avertissement(const bilan_verification& b);
+// One point in question, as the check finds it. The texts live only during the call
+// that hands it over.
+struct constat {
+    enum class genre {
+        inexact, // a point whose track line loses its coordinates
+        ignore,  // a "<POSITION>" tag where the reader does not look
+    };
+    genre quoi;
+    std::size_t point; // inexact: the point's number; ignored: the points read before it
+    std::size_t ligne; // the line of the route, from 1
+    // Inexact only: the route's own coordinates (after character 12, up to the next
+    // '<'), and the track line's coordinate columns.
+    std::string_view route;
+    std::string_view pcx5;
+};
+
+// Told each point in question as the check finds it.
+class observateur_constats {
+public:
+    virtual void constater(const constat& c) = 0;
+
+protected:
+    ~observateur_constats() = default;
+};
 
 // Looks at every line of a route as the reader cuts it, in order, beside the reader.
 class verification {
 public:
-    // With `details`, one line is written there for each point in question, as it is
-    // found: "  point K (ligne L) : route → PCX5" or "  ligne L : point ignoré, …".
-    explicit verification(std::ostream* details = nullptr) : details_(details) {}
+    explicit verification(observateur_constats* constats = nullptr) : constats_(constats) {}
 
     // The two calls below sit in the reader's loop; the rare cases are out of line.
 
@@ -117,8 +127,9 @@ private:
     // An ALTITUDE line as routes write it ("\t\t<ALTITUDE>1234.567</ALTITUDE>")
     // leaves no room for "<POSITION>" between its two tags.
     static bool altitude_reguliere(std::string_view ligne) noexcept {
-        return ligne.size() < 33 && ligne[2] == '<' && ligne[11] == '>' &&
-               ligne.ends_with("</ALTITUDE>");
+        constexpr std::size_t plus_courte = std::string_view("\t\t<ALTITUDE></ALTITUDE>").size();
+        return ligne.size() >= plus_courte && ligne.size() < 33 && ligne[2] == '<' &&
+               ligne[11] == '>' && ligne.ends_with("</ALTITUDE>");
     }
 
     void chercher_positions(std::string_view ligne, std::size_t depuis) {
@@ -129,10 +140,9 @@ private:
     }
 
     void examiner_position(std::string_view ligne);
-    void noter_inexact(std::string_view ligne);
     void noter_ignore();
 
-    std::ostream* details_;
+    observateur_constats* constats_;
     std::size_t numero_ligne_ = 0;
     bilan_verification bilan_;
 };

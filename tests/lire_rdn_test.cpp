@@ -19,7 +19,7 @@ using points = std::vector<std::pair<std::string, std::string>>;
 points collecter(const std::string& octets) {
     std::stringbuf source(octets);
     conversion::trace t;
-    conversion::lire_rdn(source, t);
+    conversion::lire_rdn(source, &t);
     points p;
     for (std::size_t k = 1; k <= t.nb_points(); ++k) {
         p.emplace_back(t.point(k).position(), t.point(k).texte_altitude());
@@ -61,7 +61,7 @@ TEST_P(Collecte, MontreChaqueLignePositionALObservateur) {
     std::stringbuf source(GetParam().octets);
     conversion::trace t;
     conversion::verification v;
-    conversion::lire_rdn(source, t, v, vues);
+    conversion::lire_rdn(source, &t, &v, &vues);
     ASSERT_EQ(vues.lignes.size(), t.nb_points());
     points p;
     for (std::size_t k = 1; k <= t.nb_points(); ++k) {
@@ -100,7 +100,33 @@ INSTANTIATE_TEST_SUITE_P(
                          alt + "\n",
                      {{"abcPOSITION 45", "1234.567"}}},
         cas_collecte{
-            "octets_copies", "\0\x80\xffPOSITION\xe9\0\n"s, {{"\0\x80\xffPOSITION\xe9\0"s, ""}}}),
+            "octets_copies", "\0\x80\xffPOSITION\xe9\0\n"s, {{"\0\x80\xffPOSITION\xe9\0"s, ""}}},
+        // Tag lines that end at the tag or just after it, and lines about as long as
+        // the regular ones: nothing looks past a line's end.
+        cas_collecte{"altitude_de_onze", pos + "\n" + alt + "\n\t\t<ALTITUDE", {{pos, ""}}},
+        cas_collecte{"altitude_de_douze", pos + "\n\t\t<ALTITUDE>\n", {{pos, ""}}},
+        cas_collecte{"altitude_de_treize", pos + "\n\t\t<ALTITUDE>1\n", {{pos, "1"}}},
+        cas_collecte{"altitude_de_trente",
+                     pos + "\n\t\t<ALTITUDE>123.567</ALTITUDE>\n",
+                     {{pos, "123.567<"}}},
+        cas_collecte{"altitude_de_trente_deux",
+                     pos + "\n\t\t<ALTITUDE>12345.678</ALTITUDE>",
+                     {{pos, "12345.67"}}},
+        cas_collecte{
+            "altitude_position_courte", pos + "\n\t\t<ALTITUDE><POSITION>\n", {{pos, "<POSITIO"}}},
+        cas_collecte{"position_de_onze", "\t\t<POSITION", {{"\t\t<POSITION", ""}}},
+        cas_collecte{
+            "position_de_douze", "\t\t<POSITION>\n" + alt, {{"\t\t<POSITION>", "1234.567"}}},
+        cas_collecte{"position_de_treize", "\t\t<POSITION>4\n", {{"\t\t<POSITION>4", ""}}},
+        cas_collecte{"position_de_trente",
+                     "\t\t<POSITION>45.123456,6.123456\n",
+                     {{"\t\t<POSITION>45.123456,6.123456", ""}}},
+        cas_collecte{"position_de_trente_et_un",
+                     "\t\t<POSITION>45.123456,-6.123456",
+                     {{"\t\t<POSITION>45.123456,-6.123456", ""}}},
+        cas_collecte{"position_de_trente_deux",
+                     "\t\t<POSITION>45.123456,-6.1234567\n",
+                     {{"\t\t<POSITION>45.123456,-6.1234567", ""}}}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(LireRdn, FinsDeLigneSansEffetSurLaTrace) {
@@ -115,7 +141,7 @@ TEST(LireRdn, FinsDeLigneSansEffetSurLaTrace) {
 TEST(LireRdn, LongueLignePosition) {
     std::stringbuf source("\t\t<POSITION>45.123456,-6." + std::string(700, '7') + "\n");
     conversion::trace t;
-    conversion::lire_rdn(source, t);
+    conversion::lire_rdn(source, &t);
     std::stringbuf sortie;
     conversion::ecrire_pcx5(sortie, t);
     EXPECT_EQ(sortie.str().substr(351), "T  N45.1234560 W006.777777 01-JAN-00 00:00:00 \r\n");
@@ -132,7 +158,7 @@ TEST(LireRdn, AuDelaDeLaCapaciteDeDepart) {
         }
         std::stringbuf source(octets);
         conversion::trace t;
-        conversion::lire_rdn(source, t);
+        conversion::lire_rdn(source, &t);
         ASSERT_EQ(t.nb_points(), n);
         EXPECT_EQ(t.point(1).position(), "1");
         EXPECT_EQ(t.point(n).position(), std::to_string(n));

@@ -103,7 +103,7 @@ TEST_P(RouteGeneree, CommeLaReference) {
 
     source_hachee source(route, GetParam());
     conversion::trace t;
-    conversion::lire_rdn(source, t);
+    conversion::lire_rdn(source, &t);
     std::stringbuf sortie;
     conversion::ecrire_pcx5(sortie, t);
     EXPECT_TRUE(sortie.str() == attendu) << "en mémoire";

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <optional>
+
 #include <random>
 #include <sstream>
 #include <string>
@@ -16,21 +21,37 @@ struct resultat {
     std::string details;
 };
 
+// Each finding noted as one line: "  point K (ligne L) : ROUTE → PCX5" for an
+// inexact point, "  ligne L : ignoré après K" for a tag the reader passes over.
+struct constats_notes final : conversion::observateur_constats {
+    std::string texte;
+    void constater(const conversion::constat& c) override {
+        if (c.quoi == conversion::constat::genre::inexact) {
+            texte += "  point " + std::to_string(c.point) + " (ligne " + std::to_string(c.ligne) +
+                     ") : " + std::string(c.route) + " → " + std::string(c.pcx5) + "\n";
+        } else {
+            EXPECT_TRUE(c.route.empty() && c.pcx5.empty());
+            texte += "  ligne " + std::to_string(c.ligne) + " : ignoré après " +
+                     std::to_string(c.point) + "\n";
+        }
+    }
+};
+
 // The check alone, then beside a conversion's reading: both must agree.
 resultat verifier(const std::string& octets) {
     std::stringbuf seul(octets);
-    std::ostringstream details_seul;
+    constats_notes details_seul;
     conversion::verification v(&details_seul);
-    conversion::verifier_rdn(seul, v);
+    conversion::lire_rdn(seul, nullptr, &v);
 
     std::stringbuf avec_trace(octets);
     conversion::trace t;
-    std::ostringstream details_avec_trace;
+    constats_notes details_avec_trace;
     conversion::verification w(&details_avec_trace);
-    conversion::lire_rdn(avec_trace, t, w);
-    EXPECT_EQ(details_avec_trace.str(), details_seul.str());
+    conversion::lire_rdn(avec_trace, &t, &w);
+    EXPECT_EQ(details_avec_trace.texte, details_seul.texte);
     EXPECT_EQ(w.bilan().nb_points, t.nb_points());
-    return {v.bilan(), details_seul.str()};
+    return {v.bilan(), details_seul.texte};
 }
 
 std::string position(const std::string& coordonnees, const std::string& retrait = "\t\t") {
@@ -82,25 +103,125 @@ INSTANTIATE_TEST_SUITE_P(
                   "<RANDO>\n" + position("45.123456,6.123456", "\t\t\t") + "\n" + alt + "\n" +
                       position("45.123456,6.123456", "    ") + "\n",
                   0, 0, 2,
-                  "  ligne 2 : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n"
-                  "  ligne 4 : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n"},
+                  "  ligne 2 : ignoré après 0\n"
+                  "  ligne 4 : ignoré après 0\n"},
         cas_route{"position_apres_altitude",
                   "\t\t<ALTITUDE>1</ALTITUDE><POSITION>45.123456,6.123456</POSITION>\n", 0, 0, 1,
-                  "  ligne 1 : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n"},
+                  "  ligne 1 : ignoré après 0\n"},
         // Every tag but the one the reader takes is a point it passes over.
         cas_route{"deux_positions_sur_une_ligne",
                   position("45.123456,6.123456") + position("45.5,6.5", "") + "\n", 1, 0, 1,
-                  "  ligne 1 : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n"},
+                  "  ligne 1 : ignoré après 1\n"},
         cas_route{"trois_positions_decalees",
                   "x<POSITION>1</POSITION><POSITION>2</POSITION>  <POSITION>3\n", 0, 0, 3,
-                  "  ligne 1 : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n"
-                  "  ligne 1 : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n"
-                  "  ligne 1 : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n"},
+                  "  ligne 1 : ignoré après 0\n"
+                  "  ligne 1 : ignoré après 0\n"
+                  "  ligne 1 : ignoré après 0\n"},
         // A lone CR is dropped before the columns count; Ctrl-Z cuts the line, then the text.
         cas_route{"cr_seul_et_ctrl_z",
                   position("45.123456,\r6.123456") + "\n" + position("5.1\x1a,6.1") + "\n" +
                       position("45.123456,6.123456") + "\n\x1a" + position("5.1,6.1") + "\n",
                   3, 1, 0, "  point 2 (ligne 2) : 5.1 → N5.10 E00\n"}));
+
+// Lines that end at their tag or just after it, and lines about as long as the
+// regular ones, each handed over in a buffer of its own size: nothing looks past a
+// line's end, which AddressSanitizer would report.
+TEST(Verification, LignesCourtesLuesDansLeursBornes) {
+    struct cas {
+        std::string ligne;
+        std::size_t points, inexacts, ignores;
+    };
+    for (const cas& c : {
+             cas{"\t\t<ALTITUDE", 0, 0, 0},
+             cas{"\t\t<ALTITUDE>", 0, 0, 0},
+             cas{"\t\t<ALTITUDE>1", 0, 0, 0},
+             cas{"abcALTITUDE", 0, 0, 0},
+             cas{"\t\t<ALTITUDE><POSITION>", 0, 0, 1},
+             cas{"\t\t<ALTITUDE>123.567</ALTITUDE>", 0, 0, 0},
+             cas{"\t\t<ALTITUDE>1234.567</ALTITUDE>", 0, 0, 0},
+             cas{"\t<ALTITUDE><POSITION></ALTITUDE>", 0, 0, 1},
+             cas{"\t\t<POSITION", 1, 1, 0},
+             cas{"\t\t<POSITION>", 1, 1, 0},
+             cas{"\t\t<POSITION>4", 1, 1, 0},
+             cas{"x<POSITION>", 0, 0, 1},
+             cas{"\t\t<POSITION>45.123456,6.123456", 1, 0, 0},
+             cas{"\t\t<POSITION>45.123456,-6.123456", 1, 0, 0},
+             cas{"\t\t<POSITION>45.123456,-6.1234567", 1, 1, 0},
+         }) {
+        const std::unique_ptr<char[]> octets(new char[c.ligne.size()]);
+        c.ligne.copy(octets.get(), c.ligne.size());
+        const std::string_view ligne(octets.get(), c.ligne.size());
+        constats_notes notes;
+        conversion::verification v(&notes);
+        const std::string_view etiquette = conversion::caracteres(ligne, 4, 11);
+        if (etiquette == "POSITION") {
+            v.position(ligne);
+        } else {
+            v.autre(ligne, etiquette == "ALTITUDE");
+        }
+        EXPECT_EQ(v.bilan().nb_points, c.points) << c.ligne;
+        EXPECT_EQ(v.bilan().nb_inexacts, c.inexacts) << c.ligne;
+        EXPECT_EQ(v.bilan().nb_ignores, c.ignores) << c.ligne;
+    }
+}
+
+// The one decimal reader of every build gives what the standard library's gives:
+// the same double up to 15 significant digits, and within a few units of the last
+// place beyond; the rest of the text is left.
+TEST(LireDecimal, CommeLaBibliothequeStandard) {
+    struct cas {
+        std::string texte;
+        bool lu;
+        std::size_t reste;
+    };
+    for (const cas& c : {
+             cas{"45.123456,6.1", true, 4},
+             cas{"-21.1234567<", true, 1},
+             cas{"0", true, 0},
+             cas{"-0.5", true, 0},
+             cas{"7.", true, 0},
+             cas{".25x", true, 1},
+             cas{"000123.4500", true, 0},
+             cas{"0.0000000000000000000000012345", true, 0},
+             cas{"123456789012345678901234.5", true, 0},
+             cas{"1.2345678901234567890123", true, 0},
+             cas{"", false, 0},
+             cas{"-", false, 1},
+             cas{".", false, 1},
+             cas{"+1", false, 2},
+             cas{"x1", false, 2},
+             cas{"--1", false, 3},
+             cas{"1e5", true, 2},
+         }) {
+        std::string_view texte = c.texte;
+        const std::optional<double> v = conversion::lire_decimal(texte);
+        ASSERT_EQ(v.has_value(), c.lu) << c.texte;
+        EXPECT_EQ(texte.size(), c.lu ? c.reste : c.texte.size()) << c.texte;
+        if (c.lu) {
+            double attendu = 0;
+            std::from_chars(c.texte.data(), c.texte.data() + c.texte.size(), attendu,
+                            std::chars_format::fixed);
+            EXPECT_NEAR(*v, attendu, std::fabs(attendu) * 1e-15) << c.texte;
+        }
+    }
+    std::mt19937_64 hasard(20261217);
+    for (int essai = 0; essai < 100000; ++essai) {
+        const int decimales = static_cast<int>(hasard() % 10);
+        const auto entier = static_cast<long long>(hasard() % 1000000) - 500000;
+        std::string texte = std::to_string(entier / (decimales > 0 ? 1000 : 1));
+        if (decimales > 0) {
+            std::string fraction = std::to_string(hasard() % 1000000000);
+            texte += '.' + fraction.substr(0, static_cast<std::size_t>(decimales));
+        }
+        double attendu = 0;
+        std::from_chars(texte.data(), texte.data() + texte.size(), attendu,
+                        std::chars_format::fixed);
+        std::string_view vue = texte;
+        const std::optional<double> v = conversion::lire_decimal(vue);
+        ASSERT_TRUE(v) << texte;
+        EXPECT_EQ(*v, attendu) << texte;
+    }
+}
 
 // The byte tests may only ever say what the careful reading says.
 TEST(FormeReguliere, NeContreditJamaisLaLectureSoignee) {

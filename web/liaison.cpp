@@ -20,7 +20,6 @@
 #include <limits>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +27,11 @@
 namespace {
 
 using emscripten::val;
+
+// A typed array of the page's own, holding a copy of `v`.
+template <class T> val copie(const std::vector<T>& v) {
+    return val(emscripten::typed_memory_view(v.size(), v.data())).call<val>("slice");
+}
 
 // Room for the route being read.
 struct zone {
@@ -99,8 +103,10 @@ public:
     void position(std::string_view ligne) override {
         ++nb_points_;
         if (!conversion::forme_reguliere(ligne)) [[unlikely]] {
-            autres_.push_back({nb_points_, lues(conversion::coordonnees_route(ligne)),
-                               !conversion::coordonnees_conservees(ligne)});
+            const auto route =
+                conversion::lire_coordonnees(conversion::caracteres(ligne, 13, ligne.size()));
+            autres_.push_back(
+                {nb_points_, lues(route), !conversion::coordonnees_conservees(ligne)});
         }
     }
 
@@ -145,12 +151,34 @@ private:
         return c ? coordonnees{c->first, c->second} : coordonnees{};
     }
 
-    template <class T> static val copie(const std::vector<T>& v) {
-        return val(emscripten::typed_memory_view(v.size(), v.data())).call<val>("slice");
-    }
-
     std::size_t nb_points_ = 0;
     std::vector<autre_point> autres_;
+};
+
+// The check's findings as the page shows them: for each its kind (1 inexact, 2
+// ignored), the point and the line, and for an inexact one the route's coordinates
+// and the track line's, one text a line.
+class constats_page final : public conversion::observateur_constats {
+public:
+    void constater(const conversion::constat& c) override {
+        genres_.push_back(c.quoi == conversion::constat::genre::inexact ? 1 : 2);
+        numeros_.insert(numeros_.end(),
+                        {static_cast<double>(c.point), static_cast<double>(c.ligne)});
+        textes_.append(c.route).append(1, '\n').append(c.pcx5).append(1, '\n');
+    }
+
+    val donnees() const {
+        val d = val::object();
+        d.set("genres", copie(genres_));
+        d.set("numeros", copie(numeros_));
+        d.set("textes", textes_);
+        return d;
+    }
+
+private:
+    std::vector<std::uint8_t> genres_;
+    std::vector<double> numeros_; // point, line
+    std::string textes_;
 };
 
 // What the page says when the module cannot have the memory a route needs.
@@ -190,10 +218,10 @@ val convertir_zone(std::size_t taille, std::size_t points_dessines) {
         conversion::sans_manque_de_memoire([&] {
             source_memoire route(entree.octets.get(), std::min(taille, entree.capacite));
             conversion::trace t;
-            std::ostringstream details;
-            conversion::verification v(&details);
+            constats_page constats;
+            conversion::verification v(&constats);
             points_dessin p;
-            conversion::lire_rdn(route, t, v, p);
+            conversion::lire_rdn(route, &t, &v, &p);
             sortie_memoire sortie(sortie_pcx5);
             conversion::ecrire_pcx5(sortie, t);
             const std::string_view pcx5 = sortie.ecrits();
@@ -201,9 +229,11 @@ val convertir_zone(std::size_t taille, std::size_t points_dessines) {
                          val(emscripten::typed_memory_view(
                              pcx5.size(), reinterpret_cast<const std::uint8_t*>(pcx5.data()))));
             resultat.set("nb_points", static_cast<double>(t.nb_points()));
-            resultat.set("bilan", conversion::ligne_bilan(v.bilan()));
-            resultat.set("exact", v.bilan().exact() && !v.bilan().sans_position());
-            resultat.set("details", details.str());
+            const conversion::bilan_verification& b = v.bilan();
+            resultat.set("nb_inexacts", static_cast<double>(b.nb_inexacts));
+            resultat.set("nb_ignores", static_cast<double>(b.nb_ignores));
+            resultat.set("exact", b.exact() && !b.sans_position());
+            resultat.set("constats", constats.donnees());
             val inexacts = val::undefined();
             resultat.set("points", p.gardes(t, points_dessines, inexacts));
             resultat.set("inexacts", inexacts);

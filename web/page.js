@@ -91,6 +91,37 @@ function element(nom, attributs = {}, ...enfants) {
   return e;
 }
 
+// "1 point", "2 points", "0 ignoré": French counts take the singular below 2.
+function nombreDe(n, singulier) {
+  return `${n} ${singulier}${n >= 2 ? 's' : ''}`;
+}
+
+// What the check says of a route: "2 points, tous exacts", "1 point, 1 inexact,
+// 0 ignoré", "0 point, aucune ligne POSITION".
+function bilan(r) {
+  const points = `${nombreDe(r.nb_points, 'point')}, `;
+  if (r.nb_points === 0 && r.nb_ignores === 0) {
+    return `${points}aucune ligne POSITION`;
+  }
+  if (r.nb_inexacts === 0 && r.nb_ignores === 0) {
+    return points + (r.nb_points === 1 ? 'exact' : 'tous exacts');
+  }
+  return `${points}${nombreDe(r.nb_inexacts, 'inexact')}, ${nombreDe(r.nb_ignores, 'ignoré')}`;
+}
+
+// The check's findings, one line each, with the point an inexact one is about.
+function constats(c) {
+  const textes = c.textes.split('\n');
+  const lignes = [];
+  for (let i = 0; i < c.genres.length; ++i) {
+    const point = c.numeros[2 * i], ligne = c.numeros[2 * i + 1];
+    lignes.push(c.genres[i] === 1
+      ? { point, texte: `point ${point} (ligne ${ligne}) : ${textes[2 * i]} → ${textes[2 * i + 1]}` }
+      : { texte: `ligne ${ligne} : point ignoré, étiquette POSITION hors des colonnes 4 à 11` });
+  }
+  return lignes;
+}
+
 function nomSortie(nom) {
   const point = nom.lastIndexOf('.');
   return (point > 0 ? nom.slice(0, point) : nom) + '.txt';
@@ -186,14 +217,12 @@ function resultat(nom, r, idRoute) {
     return [article, `${nom} : ${r.erreur}`];
   }
   article.append(element('p', { class: `bilan ${r.exact ? 'exact' : 'inexact'}` },
-                         `${nom} : ${r.bilan}`));
-  const details = r.details.split('\n').filter((l) => l !== '');
+                         `${nom} : ${bilan(r)}`));
+  const details = constats(r.constats);
   if (details.length > 0) {
     const liste = element('ol', { class: 'details', 'aria-label': 'Points en cause' });
-    for (const ligne of details) {
-      const point = /point (\d+) \(/.exec(ligne);
-      const li = element('li', point ? { id: `${idRoute}-point-${point[1]}` } : {}, ligne.trim());
-      liste.append(li);
+    for (const { point, texte } of details) {
+      liste.append(element('li', point ? { id: `${idRoute}-point-${point}` } : {}, texte));
     }
     article.append(liste);
   }
@@ -210,7 +239,7 @@ function resultat(nom, r, idRoute) {
       article.append(...p);
     }
   }
-  return [article, `${nom} : ${r.bilan}`];
+  return [article, `${nom} : ${bilan(r)}`];
 }
 
 async function traiter(fichiers) {

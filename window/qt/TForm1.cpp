@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -209,20 +208,32 @@ TForm1::~TForm1() {
     Form1 = nullptr;
 }
 
-void TForm1::ajuster_au_cadre() {
-    // A window manager draws its frame only once the window is on screen.
-    QElapsedTimer attente;
-    attente.start();
-    while (windowHandle() != nullptr && !windowHandle()->isExposed() && attente.elapsed() < 1000) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+// A window manager draws its frame only once the window is on screen: the window
+// takes its designed place and outer size when it is first exposed, from inside the
+// event loop, so that nothing runs the loop before it has started.
+void TForm1::showEvent(QShowEvent* evenement) {
+    QWidget::showEvent(evenement);
+    if (!cadre_attendu_ && windowHandle() != nullptr) {
+        cadre_attendu_ = true;
+        windowHandle()->installEventFilter(this);
     }
-    const QMargins cadre = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+}
+
+void TForm1::ajuster_au_cadre() {
+    const QMargins cadre = windowHandle()->frameMargins();
     resize(taille_fenetre.largeur - cadre.left() - cadre.right(),
            taille_fenetre.hauteur - cadre.top() - cadre.bottom());
     move(coin_fenetre.x, coin_fenetre.y);
 }
 
 bool TForm1::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == windowHandle()) {
+        if (evenement->type() == QEvent::Expose && windowHandle()->isExposed()) {
+            windowHandle()->removeEventFilter(this);
+            ajuster_au_cadre();
+        }
+        return false;
+    }
     if (evenement->type() != QEvent::KeyPress) {
         return QWidget::eventFilter(objet, evenement);
     }

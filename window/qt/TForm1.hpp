@@ -38,18 +38,20 @@ private:
 public:
     formulaire regles;
 
-    // Sizes the window so that its outer size, frame included, is the designed one.
-    void ajuster_au_cadre();
-
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
 
 private:
+    // Places the window and sizes it so that its outer size, frame included, is the
+    // designed one.
+    void ajuster_au_cadre();
     QWidget* widget(id_controle c) const { return widgets_[static_cast<std::size_t>(c)]; }
 
     std::array<QWidget*, controles.size()> widgets_{};
     QScrollArea* defilement_;
     QWidget* surface_;
+    bool cadre_attendu_ = false;
 };
 
 // The window from the start of its creation until it is destroyed.

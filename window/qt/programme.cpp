@@ -76,7 +76,6 @@ int demarrer(QApplication& application) {
         TForm1 form(choix);
         form.setWindowIcon(icone_programme());
         form.show();
-        form.ajuster_au_cadre();
         code = application.exec();
     }
     choix = {};

@@ -1,10 +1,16 @@
 #include "window/qt/TForm1.hpp"
 #include "window/qt/programme.hpp"
 
+#include <QCloseEvent>
 #include <QProcess>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,25 +38,53 @@ public:
 };
 testing::Environment* const fin = testing::AddGlobalTestEnvironment(new fin_des_tests);
 
-// Start-up through the event loop to shut-down, ended once each way.
-TEST(Demarrage, QuitterOuFermerTermineAvecZero) {
+// Start-up through the event loop to shut-down, ended each way at every moment of
+// start-up: before the window is exposed, as it takes its place, and once it is in
+// use. A close from the window system comes as an event to its window.
+TEST(Demarrage, QuitterOuFermerAToutMomentTermineAvecZero) {
     QApplication& app = application();
-    for (const auto& fin : {std::function<void()>([] { fenetre::Form1->Quitter->click(); }),
-                            std::function<void()>([] { fenetre::Form1->close(); })}) {
-        bool montree = false;
-        QWidget* focus = nullptr;
-        QTimer::singleShot(300, [&] {
-            ASSERT_NE(fenetre::Form1, nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> fins = {
+        {"Quitter", [] { fenetre::Form1->Quitter->click(); }},
+        {"close", [] { fenetre::Form1->close(); }},
+        {"fenêtre fermée",
+         [] { QCoreApplication::postEvent(fenetre::Form1->windowHandle(), new QCloseEvent); }},
+    };
+    for (const int ms : {0, 1, 10, 50, 100, 300, 1000}) {
+        for (const auto& [nom, fin] : fins) {
+            bool vue = false;
+            QTimer::singleShot(ms, [&, &fin = fin] {
+                vue = fenetre::Form1 != nullptr;
+                if (vue) {
+                    fin();
+                }
+            });
+            EXPECT_EQ(fenetre::demarrer(app), 0) << nom << " après " << ms << " ms";
+            EXPECT_TRUE(vue) << nom << " après " << ms << " ms";
+            EXPECT_EQ(fenetre::Form1, nullptr);
+        }
+    }
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+}
+
+// Shown, with the focus on its first control, however long that takes.
+TEST(Demarrage, LaFenetreMontreeAvecLeFocus) {
+    QApplication& app = application();
+    bool montree = false;
+    QWidget* focus = nullptr;
+    QTimer attente;
+    QObject::connect(&attente, &QTimer::timeout, [&] {
+        if (fenetre::Form1 != nullptr && QApplication::focusWidget() != nullptr) {
             montree = fenetre::Form1->isVisible();
             focus = QApplication::focusWidget();
-            fin();
-        });
-        EXPECT_EQ(fenetre::demarrer(app), 0);
-        EXPECT_TRUE(montree);
-        EXPECT_NE(focus, nullptr);
-        EXPECT_EQ(fenetre::Form1, nullptr);
-        EXPECT_FALSE(QApplication::windowIcon().isNull());
-    }
+            attente.stop();
+            fenetre::Form1->Quitter->click();
+        }
+    });
+    attente.start(10);
+    EXPECT_EQ(fenetre::demarrer(app), 0);
+    EXPECT_TRUE(montree);
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->objectName(), QString("IGN_Rando"));
 }
 
 // X where it is at hand, since only X honours the window's place and size; the

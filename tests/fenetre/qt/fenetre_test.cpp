@@ -74,8 +74,9 @@ private:
 
     QPushButton* bouton(const char* nom) { return form->findChild<QPushButton*>(nom); }
 
-    // Mnemonic clicks come about 100 ms after the key.
-    static void attendre_clic() { QTest::qWait(250); }
+    // Mnemonic clicks come about 100 ms after the key; a click that should not come
+    // is given that long and more.
+    static void laisser_passer_un_clic() { QTest::qWait(250); }
 
 private slots:
     void init() {
@@ -84,7 +85,6 @@ private slots:
         form = std::make_unique<TForm1>(choix);
         dialogues.brancher(*form);
         form->show();
-        form->ajuster_au_cadre();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
     void cleanup() { form.reset(); }
@@ -155,8 +155,8 @@ private slots:
         QCOMPARE(fenetre::Form1, form.get());
         QCOMPARE(form->windowTitle(), QString(" IGN Rando -> PCX5"));
         QCOMPARE(form->windowHandle()->title(), QString(" IGN Rando -> PCX5"));
-        QCOMPARE(form->frameGeometry().topLeft(), QPoint(280, 119));
-        QCOMPARE(form->frameGeometry().size(), QSize(785, 165));
+        QTRY_COMPARE(form->frameGeometry().topLeft(), QPoint(280, 119));
+        QTRY_COMPARE(form->frameGeometry().size(), QSize(785, 165));
         QCOMPARE(QFontMetrics(form->font()).height(), 13);
         QCOMPARE(form->palette().color(QPalette::Window), form->palette().color(QPalette::Button));
 
@@ -192,16 +192,15 @@ private slots:
     }
 
     void ancrageEtDefilement() {
+        auto* defilement = form->findChild<QScrollArea*>();
         form->resize(1200, 500);
-        QTest::qWait(20);
+        QTRY_COMPARE(defilement->viewport()->width(), 1200);
         QCOMPARE(form->Quitter->mapTo(form.get(), QPoint()), QPoint(504, 88));
         QCOMPARE(form->choix_IGN->width(), 585);
-        auto* defilement = form->findChild<QScrollArea*>();
         QVERIFY(!defilement->horizontalScrollBar()->isVisible());
         form->resize(400, 80);
-        QTest::qWait(20);
-        QVERIFY(defilement->horizontalScrollBar()->isVisible());
-        QVERIFY(defilement->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(defilement->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(defilement->verticalScrollBar()->isVisible());
     }
 
     void ordreDeTabulation() {
@@ -290,7 +289,11 @@ private slots:
         } else {
             QTest::keyClick(cible, Qt::Key(touche), Qt::KeyboardModifiers(modificateurs));
         }
-        attendre_clic();
+        if (presse.isEmpty()) {
+            laisser_passer_un_clic();
+        } else {
+            QTRY_COMPARE(espions[presse]->count(), 1);
+        }
         for (const auto& [nom, espion] : espions) {
             QCOMPARE(espion->count(), nom == presse ? 1 : 0);
         }
@@ -332,9 +335,8 @@ private slots:
         auto* etat = QAccessible::queryAccessibleInterface(form->termine);
         QCOMPARE(etat->role(), QAccessible::StatusBar);
         QTest::keyClick(form.get(), Qt::Key_E, Qt::AltModifier);
-        attendre_clic();
+        QTRY_VERIFY(form->termine->text().startsWith("Problème"));
         QCOMPARE(etat->text(QAccessible::Name), form->termine->text());
-        QVERIFY(form->termine->text().startsWith("Problème"));
         QCOMPARE(edition->text(QAccessible::Name), QString("Fichier IGN Rando"));
 
         auto* lien = QAccessible::queryAccessibleInterface(form->Ostrelle);

@@ -15,7 +15,6 @@ private slots:
         conversion::selection choix;
         fenetre::TForm1 form(choix);
         form.show();
-        form.ajuster_au_cadre();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTRY_COMPARE(form.frameGeometry().size(), QSize(785, 165));
     }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "conversion/fichier_texte.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+// `-d DOSSIER FICHIER_RDN...`: every route into DOSSIER/NOM.txt.
+namespace cli::lot {
+
+struct hachage_identite {
+    std::size_t operator()(const conversion::identite_fichier& i) const noexcept {
+        return std::hash<std::uint64_t>{}(i.numero ^ (i.numero_haut * 31) ^ (i.volume << 1));
+    }
+};
+
+// Files by identity, each with the name it was given: each file is identified once
+// and looked up, so that a batch of thousands takes time in proportion to its size.
+using identites = std::unordered_map<conversion::identite_fichier, std::string, hachage_identite>;
+
+struct plan {
+    // Each route with its output, in the order given.
+    std::vector<std::pair<std::string, std::filesystem::path>> sorties;
+    // The routes that are files on disk.
+    identites routes;
+};
+
+// The outputs of the routes, or why the batch cannot go ahead at all (two routes
+// with one output, an output that is a route): the message, nothing written.
+std::variant<plan, std::string> planifier(const std::filesystem::path& dossier,
+                                          const std::vector<std::string>& routes);
+
+// Converts each route of the plan, on past the ones that fail: 0, or 1 when one did.
+int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs);
+
+} // namespace cli::lot

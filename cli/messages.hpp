@@ -1,0 +1,64 @@
+#pragma once
+
+#include "conversion/erreur_es.hpp"
+#include "conversion/verification.hpp"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Every text the CLI writes, composed here: the core hands over findings and
+// failures as data.
+namespace cli::messages {
+
+inline constexpr std::string_view nom = "rdn2pcx5-cli";
+
+extern const std::string_view usage;
+extern const std::string_view aide;
+
+// "rdn2pcx5-cli : MESSAGE", for a usage error; the usage text follows it.
+std::string erreur_usage(std::string_view message);
+
+// A path as the CLI names it: the bytes it was given, UTF-8.
+std::string texte(const std::filesystem::path& p);
+
+// "« NOM »": a file named in a message, escaped.
+std::string cite(const std::string& nom);
+
+// "Erreur E/S 30 (système de fichiers en lecture seule)." and the named kinds as they
+// are, with their full stop; `mots` in place of the system's own words.
+std::string texte_erreur(const conversion::erreur_es& e, std::string_view mots = {});
+
+// A single conversion's failure: "« o.txt » : Nom de fichier incorrect.", "-" named
+// as the standard stream it is. `route_elle_meme` when the output was refused as
+// the route.
+std::string echec_conversion(const conversion::erreur_es& e, const std::string& route,
+                             const std::string& sortie, bool route_elle_meme);
+
+// In a batch: "r.rdn -> d/r.txt : Conversion terminée", its failures and refusals.
+std::string conversion_lot(const std::string& route, const std::string& sortie,
+                           std::string_view etat);
+std::string echec_lot(const conversion::erreur_es& e, const std::string& route,
+                      const std::string& sortie);
+std::string sortie_est_une_route(const std::string& route, const std::string& sortie,
+                                 const std::string& lue);
+std::string sortie_deja_ecrite(const std::string& route, const std::string& sortie,
+                               const std::string& premiere);
+// A batch refused before anything is written.
+std::string meme_sortie(const std::string& une, const std::string& autre,
+                        const std::string& sortie);
+std::string remplacerait(const std::string& sortie, const std::string& route);
+
+// The line on standard error after a conversion whose route has points in question
+// or none at all; empty when every point is exact.
+std::string avertissement(const conversion::bilan_verification& b, const std::string& route);
+
+// The route check: a line for each point in question, then the route's own.
+std::string ligne_constat(const conversion::constat& c);
+std::string ligne_bilan(const conversion::bilan_verification& b, const std::string& route);
+std::string echec_verification(const conversion::erreur_es& e, const std::string& route);
+
+// When the report cannot be written to the standard output.
+std::string echec_sortie_standard(int code);
+
+} // namespace cli::messages
