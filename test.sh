@@ -28,8 +28,9 @@ cmake --build build/web -j "$jobs"
 page=$PWD/build/web/web/rdn2pcx5.html
 
 etape "Construction et tests"
+# The C++ library's own bounds checks, as Fedora's and Arch's builds turn them on.
 cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRDN2PCX5_WERROR=ON \
-    -DRDN2PCX5_PAGE_WEB="$page"
+    -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS -DRDN2PCX5_PAGE_WEB="$page"
 cmake --build build/ci -j "$jobs"
 ctest --test-dir build/ci -j "$jobs" --output-on-failure
 
@@ -45,6 +46,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 etape "Fuzzing"
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS \
     -DRDN2PCX5_WERROR=ON -DRDN2PCX5_FUZZ=ON -DRDN2PCX5_GUI=OFF -DRDN2PCX5_BENCH=OFF \
     -DRDN2PCX5_FUZZ_SECONDES="${RDN2PCX5_FUZZ_SECONDES:-60}"
 cmake --build build/fuzz -j "$jobs" --target fuzz_conversion

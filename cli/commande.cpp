@@ -42,16 +42,16 @@ void avertir(const conversion::bilan_verification& b, const std::string& route,
     }
 }
 
-// A refusal that comes of the output being the route. Windows gives one number for
-// that and for another program's hold on either file.
+// A refusal that comes of the output being the route: said by the run, or on Windows
+// by the system, which gives one number for that and for another program's hold on
+// either file.
 bool sortie_est_la_route(const erreur_es& e, const std::string& route, const std::string& sortie) {
-    if (e.code() != code_meme_fichier() || e.fichier() == conversion::fichier_concerne::aucun ||
-        route == "-") {
-        return false;
-    }
-    // The standard output is refused with that number for nothing else.
-    if (sortie == "-" && e.fichier() == conversion::fichier_concerne::sortie) {
+    if (e.pourquoi() == conversion::refus::route_elle_meme) {
         return true;
+    }
+    if (e.pourquoi() != conversion::refus::aucun || e.code() != code_meme_fichier() ||
+        e.fichier() != conversion::fichier_concerne::sortie || route == "-" || sortie == "-") {
+        return false;
     }
     const auto r = identite_nommee(chemin_utf8(route));
     const auto s =
@@ -67,19 +67,32 @@ conversion::fichier_lecture ouvrir_route(const std::string& route) {
 
 // "-" stands for the standard streams; the status then moves out of the output's way.
 int convertir_un(const std::string& route, const std::string& sortie, std::ostream& flux_sortie,
-                 std::ostream& erreurs) {
+                 std::ostream& erreurs, flux_fermes fermes) {
+    const bool sur_la_sortie = sortie == "-";
+    if (route == "-" && fermes.entree) {
+        erreurs << messages::flux_ferme(true) << '\n';
+        return 1;
+    }
     try {
-        const bool sur_la_sortie = sortie == "-";
         etat_retenu etat;
         conversion::verification v;
+        bool sortie_fermee = false;
         conversion::sans_manque_de_memoire([&] {
             auto entree = ouvrir_route(route);
+            if (sur_la_sortie && fermes.sortie) {
+                sortie_fermee = true;
+                return;
+            }
             auto fichier = sur_la_sortie
                                ? conversion::fichier_ecriture::sortie_standard(entree)
                                : conversion::fichier_ecriture(chemin_utf8(sortie), entree);
             flux_sortie.flush();
             conversion::transcrire(entree, fichier, etat, &v);
         });
+        if (sortie_fermee) {
+            erreurs << messages::flux_ferme(false) << '\n';
+            return 1;
+        }
         (sur_la_sortie ? erreurs : flux_sortie) << etat.texte() << '\n';
         avertir(v.bilan(), route, erreurs);
         return 0;
@@ -98,9 +111,11 @@ int convertir_dans_dossier(const fs::path& dossier, const std::vector<std::strin
             return erreur_usage(erreurs, "« - » ne se lit pas avec -d");
         }
     }
+    // A well-formed command line whose batch cannot be made: said, nothing written.
     auto plan = lot::planifier(dossier, routes);
     if (const auto* refus = std::get_if<std::string>(&plan)) {
-        return erreur_usage(erreurs, *refus);
+        erreurs << *refus << '\n';
+        return 1;
     }
     return lot::executer(std::get<lot::plan>(plan), sortie, erreurs);
 }
@@ -108,22 +123,30 @@ int convertir_dans_dossier(const fs::path& dossier, const std::vector<std::strin
 // Each point in question as it is found: the report's memory does not grow with them.
 class constats_rapportes final : public conversion::observateur_constats {
 public:
-    explicit constats_rapportes(std::ostream& sortie) : sortie_(sortie) {}
+    constats_rapportes(std::ostream& sortie, const std::string& route)
+        : sortie_(sortie), route_(route) {}
     void constater(const conversion::constat& c) override {
-        sortie_ << messages::ligne_constat(c) << '\n';
+        sortie_ << messages::ligne_constat(c, route_) << '\n';
     }
 
 private:
     std::ostream& sortie_;
+    const std::string& route_;
 };
 
 // Reads each route, writes nothing: 0 all exact, 3 a point in question or none at
 // all, 1 a file unread. Each point in question is printed as it is found, then the
 // route's count.
-int verifier(const std::vector<std::string>& routes, std::ostream& sortie, std::ostream& erreurs) {
+int verifier(const std::vector<std::string>& routes, std::ostream& sortie, std::ostream& erreurs,
+             flux_fermes fermes) {
     bool echec = false, inexact = false;
-    constats_rapportes constats(sortie);
     for (const std::string& route : routes) {
+        if (route == "-" && fermes.entree) {
+            erreurs << messages::flux_ferme(true) << '\n';
+            echec = true;
+            continue;
+        }
+        constats_rapportes constats(sortie, route);
         try {
             conversion::verification v(&constats);
             conversion::sans_manque_de_memoire([&] {
@@ -135,7 +158,7 @@ int verifier(const std::vector<std::string>& routes, std::ostream& sortie, std::
             sortie << messages::ligne_bilan(b, route) << '\n';
             inexact = inexact || !b.exact() || b.sans_position();
         } catch (const erreur_es& e) {
-            erreurs << messages::echec_verification(e, route) << '\n';
+            erreurs << messages::echec_conversion(e, route, {}, false) << '\n';
             echec = true;
         }
     }
@@ -144,8 +167,8 @@ int verifier(const std::vector<std::string>& routes, std::ostream& sortie, std::
 
 } // namespace
 
-int executer(const std::vector<std::string>& arguments, std::ostream& sortie,
-             std::ostream& erreurs) {
+int executer(const std::vector<std::string>& arguments, std::ostream& sortie, std::ostream& erreurs,
+             flux_fermes fermes) {
     std::optional<fs::path> dossier;
     bool verification = false;
     std::vector<std::string> fichiers;
@@ -182,7 +205,7 @@ int executer(const std::vector<std::string>& arguments, std::ostream& sortie,
         if (fichiers.empty()) {
             return erreur_usage(erreurs, "aucun fichier à vérifier");
         }
-        return verifier(fichiers, sortie, erreurs);
+        return verifier(fichiers, sortie, erreurs, fermes);
     }
     if (dossier) {
         if (fichiers.empty()) {
@@ -193,7 +216,7 @@ int executer(const std::vector<std::string>& arguments, std::ostream& sortie,
     if (fichiers.size() != 2) {
         return erreur_usage(erreurs);
     }
-    return convertir_un(fichiers[0], fichiers[1], sortie, erreurs);
+    return convertir_un(fichiers[0], fichiers[1], sortie, erreurs, fermes);
 }
 
 } // namespace cli

@@ -9,6 +9,10 @@
 #include "conversion/fichier_texte.hpp"
 #include "conversion/verification.hpp"
 
+#include <fstream>
+#include <iterator>
+#include <optional>
+
 namespace cli::lot {
 
 namespace {
@@ -46,7 +50,9 @@ std::variant<plan, std::string> planifier(const fs::path& dossier,
         const fs::path cible = sortie_dans(dossier, route);
         const auto [place, nouveau] = par_nom.emplace(cle_nom(cible), route);
         if (!nouveau) {
-            return messages::meme_sortie(place->second, route, messages::texte(cible));
+            return place->second == route
+                       ? messages::route_deux_fois(route)
+                       : messages::meme_sortie(place->second, route, messages::texte(cible));
         }
         if (const auto i = identite_nommee(cible)) {
             if (const auto r = par_route.find(*i); r != par_route.end()) {
@@ -61,10 +67,72 @@ std::variant<plan, std::string> planifier(const fs::path& dossier,
     return p;
 }
 
+namespace {
+
+std::optional<std::string> lire(const fs::path& chemin) {
+    std::ifstream f(chemin, std::ios::binary);
+    std::string octets{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    return f.bad() || !f.is_open() ? std::nullopt : std::optional(std::move(octets));
+}
+
+// The outputs written so far, found by their size, then by their bytes: two names of
+// one file that the system cannot tell apart (a file system without inode numbers
+// that ignores case) show the same bytes once the first has been written.
+class sorties_ecrites {
+public:
+    struct ecrite {
+        std::string route;
+        fs::path cible;
+        std::optional<std::size_t> empreinte; // of its bytes, once asked
+    };
+
+    void ajouter(const std::string& route, const fs::path& cible) {
+        std::error_code erreur;
+        const std::uintmax_t taille = fs::file_size(cible, erreur);
+        if (!erreur) {
+            par_taille_.emplace(taille, ecrites_.size());
+            ecrites_.push_back({route, cible, std::nullopt});
+        }
+    }
+
+    // An output written earlier whose bytes an output now open holds, with those bytes.
+    std::optional<std::pair<const ecrite*, std::string>> meme_contenu(const fs::path& cible) {
+        std::error_code erreur;
+        const std::uintmax_t taille = fs::file_size(cible, erreur);
+        if (erreur || par_taille_.count(taille) == 0) {
+            return std::nullopt;
+        }
+        std::optional<std::string> octets = lire(cible);
+        if (!octets) {
+            return std::nullopt;
+        }
+        const std::size_t empreinte = std::hash<std::string>{}(*octets);
+        const auto [debut, fin] = par_taille_.equal_range(taille);
+        for (auto i = debut; i != fin; ++i) {
+            ecrite& e = ecrites_[i->second];
+            if (!e.empreinte) {
+                const std::optional<std::string> siens = lire(e.cible);
+                e.empreinte = siens ? std::hash<std::string>{}(*siens) : 0;
+            }
+            if (*e.empreinte == empreinte) {
+                return std::pair{&e, std::move(*octets)};
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<ecrite> ecrites_;
+    std::unordered_multimap<std::uintmax_t, std::size_t> par_taille_;
+};
+
+} // namespace
+
 int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
     const identites& par_route = p.routes;
     int code = 0;
     identites ecrites;
+    sorties_ecrites contenus;
     for (const auto& [route, cible] : p.sorties) {
         const std::string nom_cible = messages::texte(cible);
         try {
@@ -80,18 +148,31 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
                 const auto i = conversion::identite(fichier.poignee());
                 if (i) {
                     if (const auto r = par_route.find(*i); r != par_route.end()) {
-                        refus = messages::sortie_est_une_route(route, nom_cible, r->second);
+                        refus = messages::sortie_est_une_route(nom_cible, r->second);
                         return;
                     }
                     if (const auto e = ecrites.find(*i); e != ecrites.end()) {
-                        refus = messages::sortie_deja_ecrite(route, nom_cible, e->second);
+                        refus = messages::sortie_deja_ecrite(nom_cible, e->second);
                         return;
                     }
                 }
+                // Holding an earlier output's bytes, it may be that output under
+                // another name: proved once written, by the earlier one changing.
+                const auto semblable = contenus.meme_contenu(cible);
                 conversion::transcrire(entree, fichier, etat, &v);
+                if (semblable) {
+                    const auto& [premiere, octets] = *semblable;
+                    if (lire(premiere->cible) != octets) {
+                        std::ofstream(premiere->cible, std::ios::binary | std::ios::trunc)
+                            << octets;
+                        refus = messages::sortie_commune(nom_cible, premiere->route, route);
+                        return;
+                    }
+                }
                 if (i) {
                     ecrites.emplace(*i, route);
                 }
+                contenus.ajouter(route, cible);
             });
             if (!refus.empty()) {
                 erreurs << refus << '\n';
@@ -103,7 +184,7 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
                 erreurs << a << '\n';
             }
         } catch (const conversion::erreur_es& e) {
-            erreurs << messages::echec_lot(e, route, nom_cible) << '\n';
+            erreurs << messages::echec_conversion(e, route, nom_cible, false) << '\n';
             code = 1;
         }
     }

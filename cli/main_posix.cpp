@@ -3,6 +3,7 @@
 #include "sortie_rapport.hpp"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <iostream>
 #include <poll.h>
 #include <string>
@@ -33,17 +34,48 @@ int ecrire_sortie_standard(std::string_view octets) {
     return 0;
 }
 
+// Holds each of the three standard descriptors that is closed on the null device, so
+// that no route or output opened later is one of them and no message lands in a
+// file; says which were closed.
+cli::flux_fermes tenir_flux_standards() {
+    bool fermes[3] = {};
+    for (int fd = 0; fd < 3; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            // The lowest free descriptor: this one.
+            fermes[fd] = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) == fd;
+        }
+    }
+    return {fermes[0], fermes[1]};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const cli::flux_fermes fermes = tenir_flux_standards();
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    cli::sortie_rapport tampon(ecrire_sortie_standard);
+    cli::sortie_rapport tampon([&fermes](std::string_view octets) {
+        return fermes.sortie ? EBADF : ecrire_sortie_standard(octets);
+    });
+    if (::isatty(STDOUT_FILENO) == 1) {
+        tampon.par_ligne();
+    }
     std::ostream sortie(&tampon);
-    int code = cli::executer(arguments, sortie, std::cerr);
+    // The report so far goes out before each message, so that both read in the order
+    // things happened.
+    std::cerr.tie(&sortie);
+    int code = cli::executer(arguments, sortie, std::cerr, fermes);
+    std::cerr.tie(nullptr); // the report ends here, before the error stream does
     sortie.flush();
     if (tampon.code_erreur() != 0) {
-        std::cerr << cli::messages::echec_sortie_standard(tampon.code_erreur()) << '\n';
+        std::cerr << (tampon.code_erreur() == EBADF && fermes.sortie
+                          ? cli::messages::flux_ferme(false)
+                          : cli::messages::echec_sortie_standard(tampon.code_erreur()))
+                  << '\n';
+        code = 1;
+    }
+    // A message that could not be said (2>/dev/full) is a failure of its own.
+    if (!std::cerr.flush() && code != 2) {
         code = 1;
     }
     return code;

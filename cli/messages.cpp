@@ -13,20 +13,50 @@ namespace {
 #define RDN2PCX5_SORTIE_DOSSIER "DOSSIER/NOM.txt"
 #endif
 
-// A file named in a message, "-" being a standard stream.
-std::string designe(const std::string& nom, std::string_view flux_standard) {
-    return nom == "-" ? std::string(flux_standard) : cite(nom);
+constexpr std::string_view entree_standard = "entrée standard";
+constexpr std::string_view sortie_standard = "sortie standard";
+
+// "rdn2pcx5-cli : QUI : TEXTE".
+std::string message(std::string_view qui, std::string_view texte) {
+    return std::string(nom) + " : " + std::string(qui) + " : " + std::string(texte);
 }
 
-constexpr std::string_view mots_route_elle_meme = "la sortie est le fichier de parcours lui-même";
+// The route, cited, or the standard input.
+std::string la_route(const std::string& route) {
+    return route == "-" ? std::string(entree_standard) : cite(route);
+}
+
+// The output, cited, or the standard output.
+std::string la_sortie(const std::string& sortie) {
+    return sortie == "-" ? std::string(sortie_standard) : cite(sortie);
+}
+
+// A file name at the start of the route check's lines: escaped, never quoted, so
+// that an editor takes it whole.
+std::string nom_de_ligne(const std::string& route) {
+    return route == "-" ? "(entrée standard)" : nom_cite(route);
+}
+
+// The command that shows a route's points in question, as it can be pasted: a name
+// that begins with "-" would be taken for an option.
+std::string commande_verifier(const std::string& route) {
+    return std::string(nom) + " --verifier " +
+           nom_affiche(route.starts_with('-') ? "./" + route : route);
+}
 
 // "1 point", "2 points", "0 ignoré": French counts take the singular below 2.
 std::string nombre_de(std::size_t n, std::string_view singulier) {
     return std::to_string(n) + ' ' + std::string(singulier) + (n >= 2 ? "s" : "");
 }
 
+// "1 inexact, 0 ignoré", and the points without altitude when there are some.
 std::string problemes(const conversion::bilan_verification& b) {
-    return nombre_de(b.nb_inexacts, "inexact") + ", " + nombre_de(b.nb_ignores, "ignoré");
+    std::string texte =
+        nombre_de(b.nb_inexacts, "inexact") + ", " + nombre_de(b.nb_ignores, "ignoré");
+    if (b.nb_sans_altitude != 0) {
+        texte += ", " + std::to_string(b.nb_sans_altitude) + " sans altitude";
+    }
+    return texte;
 }
 
 } // namespace
@@ -51,13 +81,17 @@ const std::string_view aide =
     "Le fichier PCX5 prend les coordonnées dans des colonnes fixes de chaque ligne\n"
     "POSITION : une latitude sous 10 degrés ou au sud, une longitude de deux\n"
     "chiffres, une septième décimale n'y tiennent pas, et une étiquette POSITION\n"
-    "décalée fait ignorer son point. Une conversion le signale par une ligne\n"
-    "« attention : » sur la sortie d'erreur ; --verifier donne chaque point en\n"
-    "cause.\n"
+    "décalée fait ignorer son point. Un point sans altitude donne une ligne qu'un\n"
+    "lecteur PCX5 refuse. Une conversion le signale par une ligne « attention : »\n"
+    "sur la sortie d'erreur ; --verifier donne chaque point en cause, sous la forme\n"
+    "FICHIER:LIGNE: que suivent les éditeurs.\n"
     "\n"
     "Codes de sortie : 0 conversion terminée ou points tous exacts, 1 échec d'un\n"
-    "fichier, 2 usage incorrect, 3 (--verifier) un point inexact ou ignoré, ou\n"
-    "aucune ligne POSITION.\n";
+    "fichier ou d'une écriture sur la sortie ou la sortie d'erreur, 2 usage\n"
+    "incorrect, 3 (--verifier) un point en cause, ou aucune ligne POSITION.\n"
+    "Quand le programme qui lit la sortie s'arrête (« | head »), rdn2pcx5-cli\n"
+    "s'arrête par le signal SIGPIPE, comme les commandes du système ; si ce\n"
+    "signal est ignoré, il s'arrête avec le code 1 et le dit.\n";
 
 std::string erreur_usage(std::string_view message) {
     return std::string(nom) + " : " + std::string(message);
@@ -91,19 +125,24 @@ std::string texte_erreur(const conversion::erreur_es& e, std::string_view mots) 
 
 std::string echec_conversion(const conversion::erreur_es& e, const std::string& route,
                              const std::string& sortie, bool route_elle_meme) {
-    if (route_elle_meme) {
-        return designe(sortie, "sortie standard") + " : " + texte_erreur(e, mots_route_elle_meme);
+    if (route_elle_meme || e.pourquoi() == conversion::refus::route_elle_meme) {
+        return message(la_sortie(sortie),
+                       texte_erreur(e, "la sortie est le fichier de parcours lui-même"));
     }
-    const std::string texte = texte_erreur(e);
-    switch (e.fichier()) {
-    case conversion::fichier_concerne::route:
-        return designe(route, "entrée standard") + " : " + texte;
-    case conversion::fichier_concerne::sortie:
-        return designe(sortie, "sortie standard") + " : " + texte;
-    case conversion::fichier_concerne::aucun:
-        break;
+    if (e.pourquoi() == conversion::refus::route_peut_etre) {
+        return message(la_sortie(sortie),
+                       texte_erreur(e, "de la taille du fichier de parcours, elle ne se relit "
+                                       "pas pour vérifier qu'elle n'est pas lui : non remplacée"));
     }
-    return texte;
+    // A failure of neither file (memory) is the route's conversion failing.
+    return message(e.fichier() == conversion::fichier_concerne::sortie ? la_sortie(sortie)
+                                                                       : la_route(route),
+                   texte_erreur(e));
+}
+
+std::string flux_ferme(bool entree) {
+    return message(entree ? entree_standard : sortie_standard,
+                   entree ? "fermée, rien n'a pu y être lu." : "fermée, rien n'a pu y être écrit.");
 }
 
 std::string conversion_lot(const std::string& route, const std::string& sortie,
@@ -111,58 +150,70 @@ std::string conversion_lot(const std::string& route, const std::string& sortie,
     return nom_affiche(route) + " -> " + nom_affiche(sortie) + " : " + std::string(etat);
 }
 
-std::string echec_lot(const conversion::erreur_es& e, const std::string& route,
-                      const std::string& sortie) {
-    return nom_affiche(route) + " : " +
-           (e.fichier() == conversion::fichier_concerne::sortie
-                ? cite(sortie) + " : " + texte_erreur(e)
-                : texte_erreur(e));
+std::string sortie_est_une_route(const std::string& sortie, const std::string& lue) {
+    return message(cite(sortie), "est le fichier à lire " + cite(lue) + " : non remplacé.");
 }
 
-std::string sortie_est_une_route(const std::string& route, const std::string& sortie,
-                                 const std::string& lue) {
-    return nom_affiche(route) + " : " + cite(sortie) + " est le fichier à lire " + cite(lue) +
-           ", non remplacé";
+std::string sortie_deja_ecrite(const std::string& sortie, const std::string& premiere) {
+    return message(cite(sortie), "est déjà la sortie de " + cite(premiere) + " : non remplacée.");
 }
 
-std::string sortie_deja_ecrite(const std::string& route, const std::string& sortie,
-                               const std::string& premiere) {
-    return nom_affiche(route) + " : " + cite(sortie) + " est déjà la sortie de " + cite(premiere) +
-           ", non remplacée";
+std::string sortie_commune(const std::string& sortie, const std::string& premiere,
+                           const std::string& route) {
+    return message(cite(sortie), "est le même fichier que la sortie de " + cite(premiere) + " : " +
+                                     cite(route) + " n'est pas converti.");
 }
 
 std::string meme_sortie(const std::string& une, const std::string& autre,
                         const std::string& sortie) {
-    return cite(une) + " et " + cite(autre) + " donneraient le même fichier " + cite(sortie);
+    return message(cite(sortie), "serait la sortie de " + cite(une) + " et de " + cite(autre) +
+                                     " : rien n'est converti.");
 }
 
 std::string remplacerait(const std::string& sortie, const std::string& route) {
-    return cite(sortie) + " remplacerait le fichier à lire " + cite(route);
+    return message(cite(sortie),
+                   "remplacerait le fichier à lire " + cite(route) + " : rien n'est converti.");
+}
+
+std::string route_deux_fois(const std::string& route) {
+    return message(cite(route), "donné deux fois : rien n'est converti.");
 }
 
 std::string avertissement(const conversion::bilan_verification& b, const std::string& route) {
     if (b.sans_position()) {
-        return "attention : aucune ligne POSITION dans " +
-               (route == "-" ? std::string("l'entrée standard") : nom_affiche(route));
+        return message(la_route(route), "attention : aucune ligne POSITION");
     }
     if (!b.exact()) {
-        return "attention : " + problemes(b) + " sur " + nombre_de(b.nb_points, "point") + " (" +
-               std::string(nom) + " --verifier " + nom_affiche(route) + ")";
+        std::string texte =
+            "attention : " + problemes(b) + " sur " + nombre_de(b.nb_points, "point");
+        if (route != "-") {
+            texte += " (" + commande_verifier(route) + ")";
+        }
+        return message(la_route(route), texte);
     }
     return {};
 }
 
-std::string ligne_constat(const conversion::constat& c) {
-    if (c.quoi == conversion::constat::genre::ignore) {
-        return "  ligne " + std::to_string(c.ligne) +
-               " : point ignoré, étiquette POSITION hors des colonnes 4 à 11";
+std::string ligne_constat(const conversion::constat& c, const std::string& route) {
+    std::string ligne = nom_de_ligne(route) + ':' + std::to_string(c.ligne) + ": ";
+    switch (c.quoi) {
+    case conversion::constat::genre::ignore:
+        return ligne + "point ignoré, étiquette POSITION hors des colonnes 4 à 11";
+    case conversion::constat::genre::sans_altitude:
+        return ligne + "point " + std::to_string(c.point) +
+               " : sans altitude : un lecteur PCX5 refuse la ligne";
+    case conversion::constat::genre::inexact:
+        break;
     }
-    return "  point " + std::to_string(c.point) + " (ligne " + std::to_string(c.ligne) +
-           ") : " + std::string(c.route) + " → " + std::string(c.pcx5);
+    // The route's own bytes never reach the terminal raw.
+    return ligne + "point " + std::to_string(c.point) + " : " + nom_cite(c.route) + " → " +
+           nom_cite(c.pcx5);
 }
 
 std::string ligne_bilan(const conversion::bilan_verification& b, const std::string& route) {
-    const std::string points = nom_affiche(route) + " : " + nombre_de(b.nb_points, "point") + ", ";
+    const std::string points =
+        (route == "-" ? std::string("(entrée standard)") : nom_affiche(route)) + " : " +
+        nombre_de(b.nb_points, "point") + ", ";
     if (b.sans_position()) {
         return points + "aucune ligne POSITION";
     }
@@ -172,13 +223,9 @@ std::string ligne_bilan(const conversion::bilan_verification& b, const std::stri
     return points + problemes(b);
 }
 
-std::string echec_verification(const conversion::erreur_es& e, const std::string& route) {
-    return nom_affiche(route) + " : " + texte_erreur(e);
-}
-
 std::string echec_sortie_standard(int code) {
     const conversion::erreur_es e(code, conversion::genre_echec::autre);
-    return std::string(nom) + " : sortie standard : " + texte_erreur(e);
+    return message(sortie_standard, texte_erreur(e));
 }
 
 } // namespace cli::messages

@@ -8,7 +8,8 @@
 #include <string_view>
 
 // Every text the CLI writes, composed here: the core hands over findings and
-// failures as data.
+// failures as data. A message about a file has one shape in every mode, as the
+// system's own tools write theirs: "rdn2pcx5-cli : « r.rdn » : Fichier introuvable."
 namespace cli::messages {
 
 inline constexpr std::string_view nom = "rdn2pcx5-cli";
@@ -29,34 +30,37 @@ std::string cite(const std::string& nom);
 // are, with their full stop; `mots` in place of the system's own words.
 std::string texte_erreur(const conversion::erreur_es& e, std::string_view mots = {});
 
-// A single conversion's failure: "« o.txt » : Nom de fichier incorrect.", "-" named
-// as the standard stream it is. `route_elle_meme` when the output was refused as
-// the route.
+// A conversion's failure, single or in a batch, about the file concerned ("-" named as
+// the standard stream it is). `route_elle_meme` when the output is the route.
 std::string echec_conversion(const conversion::erreur_es& e, const std::string& route,
                              const std::string& sortie, bool route_elle_meme);
+// A standard stream found closed when the program started.
+std::string flux_ferme(bool entree);
 
-// In a batch: "r.rdn -> d/r.txt : Conversion terminée", its failures and refusals.
+// In a batch: "r.rdn -> d/r.txt : Conversion terminée" on the report, its refusals
+// on the error stream.
 std::string conversion_lot(const std::string& route, const std::string& sortie,
                            std::string_view etat);
-std::string echec_lot(const conversion::erreur_es& e, const std::string& route,
-                      const std::string& sortie);
-std::string sortie_est_une_route(const std::string& route, const std::string& sortie,
-                                 const std::string& lue);
-std::string sortie_deja_ecrite(const std::string& route, const std::string& sortie,
-                               const std::string& premiere);
+std::string sortie_est_une_route(const std::string& sortie, const std::string& lue);
+std::string sortie_deja_ecrite(const std::string& sortie, const std::string& premiere);
+// The later of two routes whose outputs turned out to be one file, the earlier
+// output's bytes put back.
+std::string sortie_commune(const std::string& sortie, const std::string& premiere,
+                           const std::string& route);
 // A batch refused before anything is written.
 std::string meme_sortie(const std::string& une, const std::string& autre,
                         const std::string& sortie);
 std::string remplacerait(const std::string& sortie, const std::string& route);
+std::string route_deux_fois(const std::string& route);
 
 // The line on standard error after a conversion whose route has points in question
 // or none at all; empty when every point is exact.
 std::string avertissement(const conversion::bilan_verification& b, const std::string& route);
 
-// The route check: a line for each point in question, then the route's own.
-std::string ligne_constat(const conversion::constat& c);
+// The route check: "FICHIER:LIGNE: …" for each point in question, the form compilers
+// and grep -n write, then the route's own line "FICHIER : N points, …".
+std::string ligne_constat(const conversion::constat& c, const std::string& route);
 std::string ligne_bilan(const conversion::bilan_verification& b, const std::string& route);
-std::string echec_verification(const conversion::erreur_es& e, const std::string& route);
 
 // When the report cannot be written to the standard output.
 std::string echec_sortie_standard(int code);

@@ -34,6 +34,11 @@ std::streamsize sortie_rapport::xsputn(const char* s, std::streamsize n) {
 }
 
 int sortie_rapport::vider_si_plein() {
+    if (par_ligne_) {
+        if (const std::size_t fin = octets_.rfind('\n'); fin != std::string::npos) {
+            return vider(fin + 1);
+        }
+    }
     return octets_.size() >= bloc ? vider(caracteres_complets(octets_)) : 0;
 }
 

@@ -22,6 +22,9 @@ public:
     ~sortie_rapport() override { sync(); }
     // 0, or the system's number for the first write that failed.
     int code_erreur() const noexcept { return code_; }
+    // Each line handed over as soon as it is whole: for a terminal, where a person
+    // reads the lines as the work goes.
+    void par_ligne() noexcept { par_ligne_ = true; }
 
 protected:
     int_type overflow(int_type c) override;
@@ -36,6 +39,7 @@ private:
     ecriture ecrire_;
     std::string octets_;
     int code_ = 0;
+    bool par_ligne_ = false;
 };
 
 } // namespace cli

@@ -40,8 +40,9 @@ genre_echec genre_windows(unsigned long code) {
     }
 }
 
-erreur_es::erreur_es(int code, genre_echec genre, fichier_concerne fichier)
-    : std::runtime_error(texte_echec(genre, code)), code_(code), genre_(genre), fichier_(fichier) {}
+erreur_es::erreur_es(int code, genre_echec genre, fichier_concerne fichier, refus pourquoi)
+    : std::runtime_error(texte_echec(genre, code)), code_(code), genre_(genre), fichier_(fichier),
+      pourquoi_(pourquoi) {}
 
 std::string texte_affiche(std::string_view message) {
     std::string texte(message);

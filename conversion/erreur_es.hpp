@@ -25,20 +25,33 @@ genre_echec genre_windows(unsigned long code);
 // Which of a run's files a failure is about, for a caller that names it.
 enum class fichier_concerne { aucun, route, sortie };
 
+// Why an output was refused before anything was written to it, when the run refused
+// it itself: a caller may say so in its own words.
+enum class refus {
+    aucun,
+    route_elle_meme, // the output is the route
+    // the output may be the route: it has the route's size on a file system that
+    // cannot vouch for its files' identity, and it cannot be read back to compare
+    route_peut_etre,
+};
+
 // The one error a failed file operation raises: the system's error number and its
-// text, and which file it is about.
+// text, which file it is about, and why an output was refused.
 class erreur_es : public std::runtime_error {
 public:
-    erreur_es(int code, genre_echec genre, fichier_concerne fichier = fichier_concerne::aucun);
+    erreur_es(int code, genre_echec genre, fichier_concerne fichier = fichier_concerne::aucun,
+              refus pourquoi = refus::aucun);
 
     int code() const noexcept { return code_; }
     genre_echec genre() const noexcept { return genre_; }
     fichier_concerne fichier() const noexcept { return fichier_; }
+    refus pourquoi() const noexcept { return pourquoi_; }
 
 private:
     int code_;
     genre_echec genre_;
     fichier_concerne fichier_;
+    refus pourquoi_;
 };
 
 // Memory that cannot be had, as an I/O failure like any other: the system's own

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace conversion {
@@ -20,6 +21,9 @@ genre_echec genre_posix(int code, const std::filesystem::path& chemin) {
     switch (code) {
     case ENOENT:
     case ENOTDIR: {
+        if (chemin.empty()) { // no name at all
+            return genre_echec::chemin_introuvable;
+        }
         // The system says "no such file" for a missing folder too.
         const std::filesystem::path dossier =
             chemin.has_parent_path() ? chemin.parent_path() : std::filesystem::path(".");
@@ -99,47 +103,80 @@ std::optional<identite_fichier> identite_de(const struct stat& infos) {
                             static_cast<std::uint64_t>(infos.st_ino)};
 }
 
-// The same bytes from the start of both files, which have the same size.
-bool memes_octets(int route, const std::filesystem::path& sortie) {
-    const int autre = ::open(sortie.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (autre < 0) {
+// File systems whose inode numbers do not tell files apart (FUSE, as sshfs mounts
+// it, numbers each name), or that may show one file under two mounts (network
+// shares): there a file's identity proves nothing.
+bool identite_douteuse(int fd) {
+    struct statfs infos {};
+    if (::fstatfs(fd, &infos) != 0) {
+        return true;
+    }
+    switch (static_cast<unsigned long>(infos.f_type)) {
+    case 0x65735546: // FUSE
+    case 0x6969:     // NFS
+    case 0x517b:     // SMB
+    case 0xff534d42: // CIFS
+    case 0xfe534d42: // SMB2
+    case 0x01021997: // 9p
+        return true;
+    default:
         return false;
     }
+}
+
+// The same bytes from the start of both files, which have the same size.
+bool memes_octets(int route, int sortie) {
     constexpr std::size_t bloc = std::size_t{1} << 16;
     const std::unique_ptr<char[]> a(new char[bloc]), b(new char[bloc]);
-    bool memes = true;
-    for (off_t position = 0; memes;) {
+    for (off_t position = 0;;) {
         const ssize_t n = ::pread(route, a.get(), bloc, position);
         if (n <= 0) {
-            memes = n == 0 && ::pread(autre, b.get(), 1, position) == 0;
-            break;
+            return n == 0 && ::pread(sortie, b.get(), 1, position) == 0;
         }
-        memes = ::pread(autre, b.get(), static_cast<std::size_t>(n), position) == n &&
-                std::memcmp(a.get(), b.get(), static_cast<std::size_t>(n)) == 0;
+        if (::pread(sortie, b.get(), static_cast<std::size_t>(n), position) != n ||
+            std::memcmp(a.get(), b.get(), static_cast<std::size_t>(n)) != 0) {
+            return false;
+        }
         position += n;
     }
-    ::close(autre);
-    return memes;
 }
 
 // The route file reached by another path (itself, a hard or a symbolic link) is
-// refused as a file held by another opener. A second path to it through another
-// device (a FUSE view, a share mounted twice) shows another identity: an existing
-// output of the route's size with the route's bytes is then taken as the route.
-// Devices and pipes (a terminal, /dev/null) may well be both the input and the output.
-void refuser_route(const struct stat& sortie, bool existait, const std::filesystem::path& chemin,
-                   const fichier_lecture& route) {
-    const struct stat infos = decrire(route.poignee(), fichier_concerne::route);
+// refused as a file held by another opener. Where identities prove nothing (another
+// device, FUSE, a network share), an existing output of the route's size is read
+// back: with the route's bytes it is taken as the route, and one that cannot be read
+// back is refused too, since it may be the route. A copy of the route on a local
+// file system is another file, and may be converted onto. Devices and pipes (a
+// terminal, /dev/null) may well be both the input and the output. `relire` opens
+// the output for reading.
+template <class Relire>
+void refuser_route(int fd, const struct stat& sortie, bool existait, const fichier_lecture& route,
+                   Relire&& relire) {
+    const int fd_route = static_cast<int>(route.poignee());
+    const struct stat infos = decrire(fd_route, fichier_concerne::route);
     const auto s = identite_de(sortie), r = identite_de(infos);
     if (!s || !r) {
         return;
     }
-    const bool meme = s->volume == r->volume
-                          ? *s == *r
-                          : existait && sortie.st_size == infos.st_size &&
-                                memes_octets(static_cast<int>(route.poignee()), chemin);
+    if (*s == *r) {
+        throw erreur_es(EBUSY, genre_echec::autre, fichier_concerne::sortie,
+                        refus::route_elle_meme);
+    }
+    const bool prouve =
+        s->volume == r->volume && !identite_douteuse(fd) && !identite_douteuse(fd_route);
+    if (prouve || !existait || sortie.st_size != infos.st_size) {
+        return;
+    }
+    const int relue = relire();
+    if (relue < 0) {
+        throw erreur_es(EBUSY, genre_echec::autre, fichier_concerne::sortie,
+                        refus::route_peut_etre);
+    }
+    const bool meme = memes_octets(fd_route, relue);
+    ::close(relue);
     if (meme) {
-        systeme::echouer(EBUSY, fichier_concerne::sortie, chemin);
+        throw erreur_es(EBUSY, genre_echec::autre, fichier_concerne::sortie,
+                        refus::route_elle_meme);
     }
 }
 
@@ -222,15 +259,19 @@ fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
     bool existait = false;
     fichier_.prendre(ouvrir(chemin, O_WRONLY | O_CREAT, fichier_concerne::sortie, &existait));
     const struct stat infos = decrire(poignee(), fichier_concerne::sortie);
-    refuser_route(infos, existait, chemin, route);
+    refuser_route(static_cast<int>(poignee()), infos, existait, route,
+                  [&chemin] { return ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); });
     verrouiller(poignee(), infos, LOCK_EX, fichier_concerne::sortie);
     if (S_ISREG(infos.st_mode)) {
         a_tronquer_ = true;
     }
 }
 
+// A file the shell opened holds what it held (">>", "1<>"): read back through the
+// descriptor's own link, it is compared as an existing output is.
 fichier_ecriture fichier_ecriture::sortie_standard(const fichier_lecture& route) {
-    refuser_route(decrire(STDOUT_FILENO, fichier_concerne::sortie), false, {}, route);
+    refuser_route(STDOUT_FILENO, decrire(STDOUT_FILENO, fichier_concerne::sortie), true, route,
+                  [] { return ::open("/proc/self/fd/1", O_RDONLY | O_CLOEXEC | O_NOCTTY); });
     return fichier_ecriture(STDOUT_FILENO, true);
 }
 

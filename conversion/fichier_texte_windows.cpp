@@ -27,6 +27,9 @@ poignee_systeme poignee(HANDLE h) {
 
 poignee_systeme ouvrir(const std::filesystem::path& chemin, DWORD acces, DWORD creation,
                        fichier_concerne fichier) {
+    if (chemin.empty()) { // no name at all
+        echouer(ERROR_PATH_NOT_FOUND, fichier);
+    }
     // Shared for reading only: nobody else writes either file while a run holds it,
     // and the route file asked for as the output is refused by the system itself.
     const HANDLE h = ::CreateFileW(chemin.c_str(), acces, FILE_SHARE_READ, nullptr, creation,
@@ -186,7 +189,8 @@ fichier_ecriture fichier_ecriture::sortie_standard(const fichier_lecture& route)
     const poignee_systeme sortie = standard(STD_OUTPUT_HANDLE, fichier_concerne::sortie);
     // Redirected into the route file itself, the output would be written over it.
     if (meme_fichier(handle(sortie), handle(route.poignee()))) {
-        echouer(ERROR_SHARING_VIOLATION, fichier_concerne::sortie);
+        throw erreur_es(ERROR_SHARING_VIOLATION, genre_echec::autre, fichier_concerne::sortie,
+                        refus::route_elle_meme);
     }
     return fichier_ecriture(sortie, true);
 }

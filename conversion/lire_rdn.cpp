@@ -29,6 +29,9 @@ void lire_rdn(std::streambuf& route, trace* t, verification* v, observateur_posi
             v->autre(ligne, altitude);
         }
     });
+    if (v != nullptr) {
+        v->terminer();
+    }
 }
 
 } // namespace conversion

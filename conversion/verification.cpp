@@ -8,6 +8,23 @@
 
 namespace conversion {
 
+namespace {
+
+constexpr double puissances[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// 10^e, exact up to 10^22.
+double puissance(int e) {
+    double p = 1;
+    for (; e > 22; e -= 22) {
+        p *= puissances[22];
+    }
+    return p * puissances[e];
+}
+
+} // namespace
+
 // One reading for every build: the WebAssembly C++ library reads no floating-point
 // number from characters, and strtod follows the locale (a window program sets the
 // user's) and works in software on 128 bits there. Up to 15 significant digits and
@@ -44,16 +61,6 @@ std::optional<double> lire_decimal(std::string_view& texte) {
         return std::nullopt;
     }
     texte.remove_prefix(n);
-    constexpr double puissances[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    auto puissance = [&puissances](int e) {
-        double p = 1;
-        for (; e > 22; e -= 22) {
-            p *= puissances[22];
-        }
-        return p * puissances[e];
-    };
     double valeur = static_cast<double>(mantisse);
     if (ecartes > 0) {
         valeur *= puissance(ecartes);
@@ -158,6 +165,14 @@ void verification::examiner_position(std::string_view ligne) {
         const ligne_trace pcx5(caracteres(ligne, 13, 31), {});
         constats_->constater({constat::genre::inexact, bilan_.nb_points, numero_ligne_, route,
                               colonnes_pcx5(pcx5.texte())});
+    }
+}
+
+void verification::noter_sans_altitude() {
+    ++bilan_.nb_sans_altitude;
+    if (constats_ != nullptr) {
+        constats_->constater(
+            {constat::genre::sans_altitude, bilan_.nb_points, ligne_point_, {}, {}});
     }
 }
 

@@ -62,9 +62,12 @@ constexpr bool forme_reguliere(std::string_view position) noexcept {
 // What the check of one route found.
 struct bilan_verification {
     std::size_t nb_points = 0;
-    std::size_t nb_inexacts = 0; // POSITION lines whose coordinates the track line loses
-    std::size_t nb_ignores = 0;  // "<POSITION>" tags where the reader does not look
-    bool exact() const noexcept { return nb_inexacts == 0 && nb_ignores == 0; }
+    std::size_t nb_inexacts = 0;      // POSITION lines whose coordinates the track line loses
+    std::size_t nb_ignores = 0;       // "<POSITION>" tags where the reader does not look
+    std::size_t nb_sans_altitude = 0; // points whose track line has no altitude field
+    bool exact() const noexcept {
+        return nb_inexacts == 0 && nb_ignores == 0 && nb_sans_altitude == 0;
+    }
     // Nothing in the route that looks like a point at all.
     bool sans_position() const noexcept { return nb_points == 0 && nb_ignores == 0; }
 };
@@ -75,10 +78,13 @@ struct constat {
     enum class genre {
         inexact, // a point whose track line loses its coordinates
         ignore,  // a "<POSITION>" tag where the reader does not look
+        // a point with no ALTITUDE line, or one whose columns are blank: its track line
+        // has five fields, and a PCX5 reader refuses it
+        sans_altitude,
     };
     genre quoi;
-    std::size_t point; // inexact: the point's number; ignored: the points read before it
-    std::size_t ligne; // the line of the route, from 1
+    std::size_t point; // the point's number; ignored: the points read before it
+    std::size_t ligne; // the line of the route, from 1: the point's POSITION line
     // Inexact only: the route's own coordinates (after character 12, up to the next
     // '<'), and the track line's coordinate columns.
     std::string_view route;
@@ -105,7 +111,9 @@ public:
     // point the reader passes over.
     void position(std::string_view ligne) {
         ++numero_ligne_;
+        finir_point();
         ++bilan_.nb_points;
+        ligne_point_ = numero_ligne_;
         if (!forme_reguliere(ligne)) [[unlikely]] {
             examiner_position(ligne);
         }
@@ -116,14 +124,38 @@ public:
     // Any other line; `altitude` when the reader took it as an ALTITUDE line.
     void autre(std::string_view ligne, bool altitude) {
         ++numero_ligne_;
+        if (altitude) { // the last one decides, as in the track
+            avec_altitude_ = a_une_altitude(ligne);
+        }
         if (ligne.size() >= 10 && !(altitude && altitude_reguliere(ligne))) [[unlikely]] {
             chercher_positions(ligne, 0);
         }
     }
 
+    // Once the route has been read: its last point is judged.
+    void terminer() { finir_point(); }
+
     const bilan_verification& bilan() const noexcept { return bilan_; }
 
 private:
+    // Characters 13 to 20 of an ALTITUDE line, the track's altitude text, hold more
+    // than blanks.
+    static bool a_une_altitude(std::string_view ligne) noexcept {
+        for (const char c : caracteres(ligne, 13, 20)) {
+            if (c != ' ' && c != '\t') {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void finir_point() {
+        if (bilan_.nb_points != 0 && !avec_altitude_) [[unlikely]] {
+            noter_sans_altitude();
+        }
+        avec_altitude_ = false;
+    }
+
     // An ALTITUDE line as routes write it ("\t\t<ALTITUDE>1234.567</ALTITUDE>")
     // leaves no room for "<POSITION>" between its two tags.
     static bool altitude_reguliere(std::string_view ligne) noexcept {
@@ -141,9 +173,12 @@ private:
 
     void examiner_position(std::string_view ligne);
     void noter_ignore();
+    void noter_sans_altitude();
 
     observateur_constats* constats_;
     std::size_t numero_ligne_ = 0;
+    std::size_t ligne_point_ = 0; // the POSITION line of the point read last
+    bool avec_altitude_ = false;  // that point has an altitude field so far
     bilan_verification bilan_;
 };
 

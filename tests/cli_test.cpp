@@ -38,9 +38,10 @@ const std::string route_en_sortie =
     "Erreur E/S 16 (la sortie est le fichier de parcours lui-même).\n";
 #endif
 
-// A file as the CLI names it in a message.
+// The start of a message of the CLI's: its name, then the file concerned.
+const std::string programme = "rdn2pcx5-cli : ";
 std::string cite(const fs::path& p) {
-    return "« " + utf8(p) + " » : ";
+    return programme + "« " + utf8(p) + " » : ";
 }
 
 // A name as the CLI prints it in its reports: quoted when it holds a space.
@@ -57,6 +58,16 @@ std::string affiche(const std::string& nom) {
 std::string affiche(const fs::path& p) {
     return affiche(utf8(p));
 }
+
+// What a conversion of the golden loop says: its last point has no altitude line.
+std::string sans_altitude(const fs::path& route) {
+    return cite(route) +
+           "attention : 0 inexact, 0 ignoré, 1 sans altitude sur 4 points (rdn2pcx5-cli "
+           "--verifier " +
+           affiche(route) + ")\n";
+}
+const std::string boucle_sur_l_entree =
+    programme + "entrée standard : attention : 0 inexact, 0 ignoré, 1 sans altitude sur 4 points\n";
 
 class Cli : public testing::Test {
 protected:
@@ -134,7 +145,7 @@ TEST_F(Cli, ConvertitDeuxChemins) {
     const auto r = lancer({cli, utf8(route), utf8(sortie)});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.sortie, "Conversion terminée\n");
-    EXPECT_EQ(r.erreurs, "");
+    EXPECT_EQ(r.erreurs, sans_altitude(route));
     EXPECT_EQ(lire_octets(sortie), attendu);
 }
 
@@ -154,7 +165,8 @@ TEST_F(Cli, EchecsDeFichier) {
              cas{route, sans_dossier, cite(sans_dossier) + "Nom de fichier incorrect.\n"},
              cas{route, route, cite(route) + route_en_sortie},
 #ifndef _WIN32
-             cas{route, "/dev/full", "« /dev/full » : Erreur E/S 28 (disque plein).\n"},
+             cas{route, "/dev/full", programme + "« /dev/full » : Erreur E/S 28 (disque plein).\n"},
+             cas{route, "", programme + "«  » : Nom de fichier incorrect.\n"},
              cas{route, dossier / "boucle.txt",
                  cite(dossier / "boucle.txt") +
                      "Erreur E/S 40 (trop de liens symboliques, peut-être une boucle).\n"},
@@ -178,7 +190,7 @@ TEST_F(Cli, FluxStandards) {
         const auto r = lancer({cli, "-", "-"}, {.entree = route, .sortie_binaire = true});
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.sortie, attendu);
-        EXPECT_EQ(r.erreurs, "Conversion terminée\n");
+        EXPECT_EQ(r.erreurs, "Conversion terminée\n" + boucle_sur_l_entree);
     }
     {
         const auto r = lancer({cli, "-", utf8(sortie)}, route);
@@ -197,8 +209,8 @@ TEST_F(Cli, PeripheriquesEnEntreeEtEnSortie) {
 
     r = lancer({cli, "-", "-"}, {peripherique_nul, peripherique_nul, false, {}});
     EXPECT_EQ(r.code, 0) << r.erreurs;
-    EXPECT_EQ(r.erreurs,
-              "Conversion terminée\nattention : aucune ligne POSITION dans l'entrée standard\n");
+    EXPECT_EQ(r.erreurs, "Conversion terminée\n" + programme +
+                             "entrée standard : attention : aucune ligne POSITION\n");
 
     r = lancer({cli, "-", "-"}, {.entree = peripherique_nul, .sortie_binaire = true});
     EXPECT_EQ(r.code, 0) << r.erreurs;
@@ -209,7 +221,7 @@ TEST_F(Cli, PeripheriquesEnEntreeEtEnSortie) {
 TEST_F(Cli, SortieStandardSurLaRoute) {
     const auto r = lancer({cli, utf8(route), "-"}, {{}, route, true, {}});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.erreurs, "sortie standard : " + route_en_sortie);
+    EXPECT_EQ(r.erreurs, programme + "sortie standard : " + route_en_sortie);
 }
 
 TEST_F(Cli, Dossier) {
@@ -223,24 +235,34 @@ TEST_F(Cli, Dossier) {
     EXPECT_EQ(r.sortie, affiche(route) + " -> " + affiche(cible / u8"Randonnée été.txt") +
                             " : Conversion terminée\n" + affiche(donnees / "vide.rdn") + " -> " +
                             affiche(cible / "vide.txt") + " : Conversion terminée\n");
-    EXPECT_EQ(r.erreurs, affiche(dossier / "absente.rdn") + " : Fichier introuvable.\n" +
-                             "attention : aucune ligne POSITION dans " +
-                             affiche(donnees / "vide.rdn") + "\n");
+    EXPECT_EQ(r.erreurs, sans_altitude(route) + cite(dossier / "absente.rdn") +
+                             "Fichier introuvable.\n" + cite(donnees / "vide.rdn") +
+                             "attention : aucune ligne POSITION\n");
 }
 
 TEST_F(Cli, DossierRefuseAvantDEcrire) {
     const fs::path autre = dossier / u8"Randonnée été.rdn";
     fs::copy_file(route, autre);
-    // Two routes, one output name.
+    // Two routes, one output name; one route given twice. The command line is well
+    // formed: a failure, not a usage error.
     auto r = lancer({cli, "-d", utf8(dossier.chemin()), utf8(route), utf8(autre)});
-    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs, cite(dossier / u8"Randonnée été.txt") + "serait la sortie de « " +
+                             utf8(route) + " » et de « " + utf8(autre) +
+                             " » : rien n'est converti.\n");
+    EXPECT_FALSE(fs::exists(dossier / u8"Randonnée été.txt"));
+    r = lancer({cli, "-d", utf8(dossier.chemin()), utf8(route), utf8(route)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs, cite(route) + "donné deux fois : rien n'est converti.\n");
     EXPECT_FALSE(fs::exists(dossier / u8"Randonnée été.txt"));
 
     // An output that is a route still to be read.
     const fs::path route_txt = dossier / u8"dossier à moi" / u8"Randonnée été.txt";
     fs::copy_file(route, route_txt);
     r = lancer({cli, "-d", utf8(route_txt.parent_path()), utf8(route), utf8(route_txt)});
-    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs, cite(route_txt) + "remplacerait le fichier à lire « " + utf8(route_txt) +
+                             " » : rien n'est converti.\n");
     EXPECT_EQ(lire_octets(route_txt), lire_octets(route));
 }
 
@@ -250,7 +272,7 @@ TEST_F(Cli, DossierNomsQuiNeDifferentQueParLaCasse) {
     const auto r = lancer({cli, "-d", utf8(dossier / "sorties"), utf8(dossier / "un" / "Tour.rdn"),
                            utf8(dossier / "deux" / "tour.rdn")});
 #ifdef _WIN32
-    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(fs::is_empty(dossier / "sorties"));
 #else
     EXPECT_EQ(r.code, 0);
@@ -295,7 +317,8 @@ TEST_F(Cli, NomsAffichesEchappes) {
 // console, UTF-8 with CR LF. A PCX5 file on the standard output keeps its bytes.
 TEST_F(Cli, TextesRedirigesCommeCeuxDeCmd) {
     const fs::path guyane = dossier / "guyane.rdn";
-    outils::ecrire_octets(guyane, "\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n");
+    outils::ecrire_octets(guyane, "\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n"
+                                  "\t\t<ALTITUDE>12.000</ALTITUDE>\r\n");
     const unsigned page = ::GetOEMCP();
     ASSERT_TRUE(page == 437 || page == 850) << page;
     struct cas {
@@ -306,19 +329,21 @@ TEST_F(Cli, TextesRedirigesCommeCeuxDeCmd) {
         const auto v =
             lancer({cli, "--verifier", utf8(guyane)}, {.octets_bruts = true, .console = c.console});
         EXPECT_EQ(v.code, 3);
-        EXPECT_EQ(v.sortie, "  point 1 (ligne 1) : 5.123456,-52.123456 " + c.fleche +
+        EXPECT_EQ(v.sortie, utf8(guyane) + ":1: point 1 : 5.123456,-52.123456 " + c.fleche +
                                 " N5.123456,0 E0052.12345\r\n" + utf8(guyane) +
                                 " : 1 point, 1 inexact, 0 ignor" + c.e_aigu + "\r\n")
             << c.console;
         const auto e = lancer({cli, utf8(route), utf8(dossier / "absent" / "s.txt")},
                               {.octets_bruts = true, .console = c.console});
         EXPECT_EQ(e.code, 1);
-        EXPECT_TRUE(e.erreurs.starts_with(c.guillemets + " ")) << e.erreurs;
+        EXPECT_TRUE(e.erreurs.starts_with(programme + c.guillemets + " ")) << e.erreurs;
         EXPECT_TRUE(e.erreurs.ends_with(".\r\n")) << e.erreurs;
         const auto p =
             lancer({cli, "-", "-"}, {.entree = route, .octets_bruts = true, .console = c.console});
         EXPECT_EQ(p.sortie, attendu);
-        EXPECT_EQ(p.erreurs, "Conversion termin" + c.e_aigu + "e\r\n");
+        EXPECT_TRUE(p.erreurs.starts_with("Conversion termin" + c.e_aigu + "e\r\n" + programme +
+                                          "entr" + c.e_aigu + "e standard : attention : "))
+            << p.erreurs;
     }
 }
 #endif
@@ -336,8 +361,9 @@ TEST_F(Cli, RapportImpossibleAEcrire) {
           std::vector<std::string>{cli, "-d", utf8(dossier.chemin()), utf8(route)}}) {
         const auto r = lancer(arguments, {{}, plein, false, {}});
         EXPECT_EQ(r.code, 1) << arguments[1];
-        EXPECT_EQ(r.erreurs, "rdn2pcx5-cli : sortie standard : Erreur E/S 28 (disque plein).\n")
-            << arguments[1];
+        EXPECT_TRUE(
+            r.erreurs.ends_with("rdn2pcx5-cli : sortie standard : Erreur E/S 28 (disque plein).\n"))
+            << r.erreurs;
     }
     EXPECT_EQ(lire_octets(dossier / u8"Randonnée été.txt"), attendu);
 }
@@ -359,7 +385,7 @@ TEST_F(Cli, DossierDeuxNomsDUnFichier) {
     EXPECT_NE(r.erreurs.find("est déjà la sortie de"), std::string::npos) << r.erreurs;
 
     r = lancer(ligne);
-    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.code, 1);
     EXPECT_EQ(lire_octets(dossier / "sorties" / "Tour.txt"), attendu);
 }
 
@@ -382,10 +408,12 @@ TEST_F(Cli, VerrouSansDemonDeVerrous) {
         int code_systeme, code;
         std::string erreurs;
     };
-    for (const cas& c : {cas{ENOLCK, 0, ""}, cas{EOPNOTSUPP, 0, ""}, cas{ENOSYS, 0, ""},
-                         cas{EWOULDBLOCK, 1,
-                             cite(route) + "Erreur E/S " + std::to_string(EWOULDBLOCK) +
-                                 " (fichier verrouillé par un autre programme).\n"}}) {
+    for (const cas& c :
+         {cas{ENOLCK, 0, sans_altitude(route)}, cas{EOPNOTSUPP, 0, sans_altitude(route)},
+          cas{ENOSYS, 0, sans_altitude(route)},
+          cas{EWOULDBLOCK, 1,
+              cite(route) + "Erreur E/S " + std::to_string(EWOULDBLOCK) +
+                  " (fichier verrouillé par un autre programme).\n"}}) {
         const fs::path sortie = dossier / "sortie.txt";
         const auto r =
             lancer({cli, utf8(route), utf8(sortie)},
@@ -477,8 +505,10 @@ TEST_F(Cli, DossierSortieDevenueUneRoute) {
     const auto r = lancer({cli, "-d", utf8(sorties), utf8(lent), utf8(a), utf8(b)});
     autre_programme.join();
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.erreurs, utf8(a) + " : « " + utf8(sorties / "a.txt") +
-                             " » est le fichier à lire « " + utf8(b) + " », non remplacé\n");
+    EXPECT_NE(r.erreurs.find(cite(sorties / "a.txt") + "est le fichier à lire « " + utf8(b) +
+                             " » : non remplacé.\n"),
+              std::string::npos)
+        << r.erreurs;
     EXPECT_EQ(lire_octets(b), lire_octets(route));
     EXPECT_EQ(lire_octets(sorties / "lent.txt"), attendu);
     EXPECT_FALSE(fs::exists(sorties / "b.txt") && fs::is_symlink(sorties / "b.txt"));
@@ -557,7 +587,8 @@ par_tubes lancer_par_tubes(const std::vector<std::string>& arguments, const std:
 TEST_F(Cli, FluxStandardsNonBloquants) {
     std::string grande;
     for (int k = 0; k < 5000; ++k) {
-        grande += "\t\t<POSITION>45.123456,6.123456</POSITION>\r\n";
+        grande += "\t\t<POSITION>45.123456,6.123456</POSITION>\r\n"
+                  "\t\t<ALTITUDE>1234.567</ALTITUDE>\r\n";
     }
     const fs::path grande_route = dossier / "grande.rdn";
     outils::ecrire_octets(grande_route, grande);
@@ -608,7 +639,7 @@ TEST_F(Cli, MemoireEpuisee) {
     fs::create_directory(sorties);
     outils::ecrire_octets(sorties / "grande.txt", "ancienne sortie");
     const std::string manque =
-        "Erreur E/S " + std::to_string(ENOMEM) + " (mémoire insuffisante).\n";
+        cite(grande) + "Erreur E/S " + std::to_string(ENOMEM) + " (mémoire insuffisante).\n";
 
     auto r =
         lancer({RDN2PCX5_LIMITER, "64000000", cli, utf8(grande), utf8(sorties / "grande.txt")});
@@ -618,7 +649,7 @@ TEST_F(Cli, MemoireEpuisee) {
 
     r = lancer({RDN2PCX5_LIMITER, "64000000", cli, "-d", utf8(sorties), utf8(grande), utf8(route)});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.erreurs, utf8(grande) + " : " + manque);
+    EXPECT_EQ(r.erreurs, manque + sans_altitude(route));
     EXPECT_EQ(lire_octets(sorties / "grande.txt"), "ancienne sortie");
     EXPECT_EQ(lire_octets(sorties / u8"Randonnée été.txt"), attendu);
 }
@@ -636,20 +667,20 @@ TEST_F(Cli, LectureEchoueeGardeLAncienneSortie) {
     const fs::path un_dossier = dossier / "un dossier";
     fs::create_directory(un_dossier);
 #ifdef _WIN32
-    const std::string entree_illisible = "entrée standard : Accès au fichier refusé.\n";
+    const std::string entree_illisible = programme + "entrée standard : Accès au fichier refusé.\n";
 #else
     const std::string entree_illisible =
-        "entrée standard : Erreur E/S " + std::to_string(EBADF) + ".\n";
+        programme + "entrée standard : Erreur E/S " + std::to_string(EBADF) + ".\n";
 #endif
     const std::vector<cas> table{
         {"dossier", utf8(un_dossier), {}, cite(un_dossier) + "Accès au fichier refusé.\n"},
         {"entree_ouverte_en_ecriture", "-", {route, {}, false, {}, true}, entree_illisible},
 #ifndef _WIN32
-        {"memoire_du_processus", "/proc/self/mem", {}, "« /proc/self/mem » : Erreur E/S 5.\n"},
+        {"memoire_du_processus", "/proc/self/mem", {}, cite("/proc/self/mem") + "Erreur E/S 5.\n"},
         {"dossier_en_entree",
          "-",
          {un_dossier, {}, false, {}},
-         "entrée standard : Accès au fichier refusé.\n"},
+         programme + "entrée standard : Accès au fichier refusé.\n"},
         {"lecture_refusee", utf8(route),
          avec_appel_refuse("RDN2PCX5_ERREUR_LECTURE=" + std::to_string(EIO)),
          cite(route) + "Erreur E/S 5.\n"},
@@ -703,14 +734,23 @@ TEST(Programme, RessourcesDuFichier) {
 }
 #endif
 
-// The route check: a line per point in question as it is found, then the route's.
+// The route check: a "FICHIER:LIGNE:" line per point in question as it is found,
+// then the route's own line.
 struct cas_verification {
     const char* nom;
     std::string octets;
     int code;
-    std::string details; // before the route's line
+    std::string details; // before the route's line, "@" for the file's name
     std::string bilan;   // after "FICHIER : "
 };
+
+// The findings with the name they are given.
+std::string nommes(std::string details, const std::string& nom) {
+    for (std::size_t i; (i = details.find('@')) != std::string::npos;) {
+        details.replace(i, 1, nom);
+    }
+    return details;
+}
 
 class Verifier : public Cli, public testing::WithParamInterface<cas_verification> {};
 
@@ -720,7 +760,7 @@ TEST_P(Verifier, DitCeQueLesColonnesGardent) {
     outils::ecrire_octets(verifiee, c.octets);
     const auto r = lancer({cli, "--verifier", utf8(verifiee)});
     EXPECT_EQ(r.code, c.code);
-    EXPECT_EQ(r.sortie, c.details + affiche(verifiee) + " : " + c.bilan);
+    EXPECT_EQ(r.sortie, nommes(c.details, utf8(verifiee)) + affiche(verifiee) + " : " + c.bilan);
     EXPECT_EQ(r.erreurs, "");
     EXPECT_EQ(lire_octets(verifiee), c.octets);
     EXPECT_EQ(std::distance(fs::directory_iterator(dossier.chemin()), fs::directory_iterator()), 2)
@@ -729,16 +769,16 @@ TEST_P(Verifier, DitCeQueLesColonnesGardent) {
     // Stdin, and a conversion of the same route warning on its error stream.
     const auto s = lancer({cli, "--verifier", "-"}, verifiee);
     EXPECT_EQ(s.code, c.code);
-    EXPECT_EQ(s.sortie, c.details + "- : " + c.bilan);
+    EXPECT_EQ(s.sortie, nommes(c.details, "(entrée standard)") + "(entrée standard) : " + c.bilan);
     const auto t = lancer({cli, utf8(verifiee), utf8(dossier / "s.txt")});
     EXPECT_EQ(t.code, 0);
     EXPECT_EQ(t.sortie, "Conversion terminée\n");
     if (c.code == 0) {
         EXPECT_EQ(t.erreurs, "");
     } else if (c.bilan.ends_with("aucune ligne POSITION\n")) {
-        EXPECT_EQ(t.erreurs, "attention : aucune ligne POSITION dans " + affiche(verifiee) + "\n");
+        EXPECT_EQ(t.erreurs, cite(verifiee) + "attention : aucune ligne POSITION\n");
     } else {
-        EXPECT_TRUE(t.erreurs.starts_with("attention : ")) << t.erreurs;
+        EXPECT_TRUE(t.erreurs.starts_with(cite(verifiee) + "attention : ")) << t.erreurs;
         EXPECT_TRUE(t.erreurs.ends_with(" (rdn2pcx5-cli --verifier " + affiche(verifiee) + ")\n"))
             << t.erreurs;
     }
@@ -746,15 +786,16 @@ TEST_P(Verifier, DitCeQueLesColonnesGardent) {
 
 const std::string etape = "\t<ETAPE>\r\n\t\t<POSITION>45.123456,6.123456</POSITION>\r\n"
                           "\t\t<ALTITUDE>1234.567</ALTITUDE>\r\n\t</ETAPE>\r\n";
-const std::string ignore_ligne = " : point ignoré, étiquette POSITION hors des colonnes 4 à 11\n";
+const std::string altitude = "\t\t<ALTITUDE>12.000</ALTITUDE>\n";
+const std::string ignore_ligne = ": point ignoré, étiquette POSITION hors des colonnes 4 à 11\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, Verifier,
     testing::Values(
         cas_verification{"exacte", "<RANDO>\r\n" + etape + etape + "</RANDO>\r\n", 0, "",
                          "2 points, tous exacts\n"},
-        cas_verification{"un_point_lf", "\t\t<POSITION>43.600000,-1.450000</POSITION>\n", 0, "",
-                         "1 point, exact\n"},
+        cas_verification{"un_point_lf", "\t\t<POSITION>43.600000,-1.450000</POSITION>\n" + altitude,
+                         0, "", "1 point, exact\n"},
         cas_verification{"vide", "", 3, "", "0 point, aucune ligne POSITION\n"},
         cas_verification{"binaire",
                          std::string("\x7f"
@@ -763,48 +804,93 @@ INSTANTIATE_TEST_SUITE_P(
                          3, "", "0 point, aucune ligne POSITION\n"},
         cas_verification{"ctrl_z", etape + "\x1a\t\t<POSITION>5.1,6.1</POSITION>\r\n", 0, "",
                          "1 point, exact\n"},
-        cas_verification{"guyane", "\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n", 3,
-                         "  point 1 (ligne 1) : 5.123456,-52.123456 → N5.123456,0 E0052.12345\n",
+        cas_verification{"guyane", "\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n" + altitude, 3,
+                         "@:1: point 1 : 5.123456,-52.123456 → N5.123456,0 E0052.12345\n",
                          "1 point, 1 inexact, 0 ignoré\n"},
-        cas_verification{"deux_positions_sur_une_ligne",
-                         "\t\t<POSITION>45.1,6.1</POSITION><POSITION>45.2,6.2</POSITION>\n", 3,
-                         "  point 1 (ligne 1) : 45.1,6.1 → N45.1,6.1<0 E00POSITION\n"
-                         "  ligne 1" +
-                             ignore_ligne,
-                         "1 point, 1 inexact, 1 ignoré\n"},
+        // A track line of five fields, which a PCX5 reader refuses.
+        cas_verification{"sans_altitude",
+                         etape + "\t\t<POSITION>45.123456,6.123456</POSITION>\r\n" +
+                             "\t\t<POSITION>45.123456,6.123456</POSITION>\r\n" +
+                             "\t\t<ALTITUDE>        </ALTITUDE>\r\n",
+                         3,
+                         "@:5: point 2 : sans altitude : un lecteur PCX5 refuse la ligne\n"
+                         "@:6: point 3 : sans altitude : un lecteur PCX5 refuse la ligne\n",
+                         "3 points, 0 inexact, 0 ignoré, 2 sans altitude\n"},
+        cas_verification{
+            "deux_positions_sur_une_ligne",
+            "\t\t<POSITION>45.1,6.1</POSITION><POSITION>45.2,6.2</POSITION>\n" + altitude, 3,
+            "@:1: point 1 : 45.1,6.1 → N45.1,6.1<0 E00POSITION\n"
+            "@:1" +
+                ignore_ligne,
+            "1 point, 1 inexact, 1 ignoré\n"},
+        // Each line a finding is about, the point's own line for its altitude.
         cas_verification{"reunion_et_decalee",
                          etape + "\t\t<POSITION>-21.123456,55.123456</POSITION>\r\n"
                                  "\t\t\t<POSITION>45.123456,6.123456</POSITION>\r\n"
                                  "   <POSITION>45.123456,6.123456</POSITION>\r\n",
                          3,
-                         "  point 2 (ligne 5) : -21.123456,55.123456 → N-21.123450 E00,55.1234\n"
-                         "  ligne 6" +
-                             ignore_ligne + "  ligne 7" + ignore_ligne,
-                         "2 points, 1 inexact, 2 ignorés\n"}),
+                         "@:5: point 2 : -21.123456,55.123456 → N-21.123450 E00,55.1234\n"
+                         "@:6" +
+                             ignore_ligne + "@:7" + ignore_ligne +
+                             "@:5: point 2 : sans altitude : un lecteur PCX5 refuse la ligne\n",
+                         "2 points, 1 inexact, 2 ignorés, 1 sans altitude\n"}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+// A route's bytes in a finding reach the terminal escaped: a POSITION line cannot
+// retitle or clear it.
+TEST_F(Cli, VerifierEchappeLesOctetsDeLaRoute) {
+    const fs::path piege = dossier / "piege.rdn";
+    outils::ecrire_octets(piege, "\t\t<POSITION>\033]0;titre\a\033[2J</POSITION>\n" + altitude);
+    const auto r = lancer({cli, "--verifier", utf8(piege)});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.sortie.find('\033'), std::string::npos) << r.sortie;
+    EXPECT_EQ(r.sortie.find('\a'), std::string::npos) << r.sortie;
+    EXPECT_NE(r.sortie.find(utf8(piege) + ":1: point 1 : \\033]0;titre\\007\\033[2J → "),
+              std::string::npos)
+        << r.sortie;
+}
 
 TEST_F(Cli, VerifierPlusieursRoutes) {
     const fs::path guyane = dossier / "guyane.rdn";
-    outils::ecrire_octets(guyane, "\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n");
+    outils::ecrire_octets(guyane, "\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n" + altitude);
     auto r = lancer({cli, "--verifier", utf8(route), utf8(guyane)});
     EXPECT_EQ(r.code, 3);
     EXPECT_EQ(r.sortie,
-              affiche(route) + " : 4 points, tous exacts\n" +
-                  "  point 1 (ligne 1) : 5.123456,-52.123456 → N5.123456,0 E0052.12345\n" +
+              utf8(route) + ":17: point 4 : sans altitude : un lecteur PCX5 refuse la ligne\n" +
+                  affiche(route) + " : 4 points, 0 inexact, 0 ignoré, 1 sans altitude\n" +
+                  utf8(guyane) + ":1: point 1 : 5.123456,-52.123456 → N5.123456,0 E0052.12345\n" +
                   affiche(guyane) + " : 1 point, 1 inexact, 0 ignoré\n");
 
-    // A route that cannot be read weighs more than a point in question.
+    // A route that cannot be read weighs more than a point in question, and reads as
+    // it does in a conversion.
     r = lancer({cli, "--verifier", utf8(guyane), utf8(dossier / "absente.rdn"), utf8(route)});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.erreurs, utf8(dossier / "absente.rdn") + " : Fichier introuvable.\n");
-    EXPECT_NE(r.sortie.find(affiche(route) + " : 4 points, tous exacts\n"), std::string::npos);
+    EXPECT_EQ(r.erreurs, cite(dossier / "absente.rdn") + "Fichier introuvable.\n");
+    EXPECT_NE(r.sortie.find(affiche(route) + " : 4 points, "), std::string::npos);
 
-    // The warning of a folder conversion.
+    // The warning of a folder conversion, its command as it can be pasted.
     fs::create_directory(dossier / "sorties");
     r = lancer({cli, "-d", utf8(dossier / "sorties"), utf8(guyane)});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.erreurs, "attention : 1 inexact, 0 ignoré sur 1 point (rdn2pcx5-cli --verifier " +
-                             utf8(guyane) + ")\n");
+    EXPECT_EQ(r.erreurs,
+              cite(guyane) +
+                  "attention : 1 inexact, 0 ignoré sur 1 point (rdn2pcx5-cli --verifier " +
+                  utf8(guyane) + ")\n");
 }
+
+#ifndef _WIN32
+// A suggested command runs as pasted: a name that begins with "-" is no option.
+TEST_F(Cli, CommandeSuggereeQuiSeColle) {
+    outils::ecrire_octets(dossier / "-g.rdn",
+                          "\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n" + altitude);
+    const std::string aller = "cd '" + utf8(dossier.chemin()) + "' && exec '" + cli + "' ";
+    const auto r = lancer({"/bin/sh", "-c", aller + "-- -g.rdn o.txt"});
+    EXPECT_EQ(r.code, 0) << r.erreurs;
+    const std::string suggeree = "rdn2pcx5-cli --verifier ./-g.rdn";
+    ASSERT_TRUE(r.erreurs.ends_with("(" + suggeree + ")\n")) << r.erreurs;
+    const auto v = lancer({"/bin/sh", "-c", aller + suggeree.substr(suggeree.find(' ') + 1)});
+    EXPECT_EQ(v.code, 3) << v.erreurs;
+}
+#endif
 
 } // namespace

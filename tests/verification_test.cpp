@@ -22,13 +22,18 @@ struct resultat {
 };
 
 // Each finding noted as one line: "  point K (ligne L) : ROUTE → PCX5" for an
-// inexact point, "  ligne L : ignoré après K" for a tag the reader passes over.
+// inexact point, "  point K (ligne L) : sans altitude", "  ligne L : ignoré après K"
+// for a tag the reader passes over.
 struct constats_notes final : conversion::observateur_constats {
     std::string texte;
     void constater(const conversion::constat& c) override {
         if (c.quoi == conversion::constat::genre::inexact) {
             texte += "  point " + std::to_string(c.point) + " (ligne " + std::to_string(c.ligne) +
                      ") : " + std::string(c.route) + " → " + std::string(c.pcx5) + "\n";
+        } else if (c.quoi == conversion::constat::genre::sans_altitude) {
+            EXPECT_TRUE(c.route.empty() && c.pcx5.empty());
+            texte += "  point " + std::to_string(c.point) + " (ligne " + std::to_string(c.ligne) +
+                     ") : sans altitude\n";
         } else {
             EXPECT_TRUE(c.route.empty() && c.pcx5.empty());
             texte += "  ligne " + std::to_string(c.ligne) + " : ignoré après " +
@@ -63,6 +68,7 @@ struct cas_route {
     std::string octets;
     std::size_t points, inexacts, ignores;
     std::string details;
+    std::size_t sans_altitude = 0;
     friend void PrintTo(const cas_route& c, std::ostream* os) { *os << c.nom; }
 };
 
@@ -74,6 +80,7 @@ TEST_P(Route, DonneSonBilan) {
     EXPECT_EQ(r.bilan.nb_points, c.points);
     EXPECT_EQ(r.bilan.nb_inexacts, c.inexacts);
     EXPECT_EQ(r.bilan.nb_ignores, c.ignores);
+    EXPECT_EQ(r.bilan.nb_sans_altitude, c.sans_altitude);
     EXPECT_EQ(r.details, c.details);
 }
 
@@ -87,18 +94,38 @@ INSTANTIATE_TEST_SUITE_P(
         cas_route{"vide", "", 0, 0, 0, ""},
         cas_route{"exacte_crlf", "<RANDO>\r\n" + etape + etape + "</RANDO>\r\n", 2, 0, 0, ""},
         cas_route{"exacte_lf", position("45.123456,6.123456") + "\n" + alt + "\n", 1, 0, 0, ""},
-        cas_route{"ouest", position("43.600000,-1.450000") + "\n", 1, 0, 0, ""},
+        cas_route{"ouest", position("43.600000,-1.450000") + "\n" + alt, 1, 0, 0, ""},
         // "N-8.5000000" reads back as -8.5: the column holds it whole.
-        cas_route{"latitude_negative_courte", position("-8.500000,-0.000001") + "\n", 1, 0, 0, ""},
-        cas_route{"guyane", "x\n" + position("5.123456,-52.123456") + "\n", 1, 1, 0,
+        cas_route{"latitude_negative_courte", position("-8.500000,-0.000001") + "\n" + alt, 1, 0, 0,
+                  ""},
+        cas_route{"guyane", "x\n" + position("5.123456,-52.123456") + "\n" + alt, 1, 1, 0,
                   "  point 1 (ligne 2) : 5.123456,-52.123456 → N5.123456,0 E0052.12345\n"},
-        cas_route{"reunion", position("-21.123456,55.123456") + "\r\n", 1, 1, 0,
+        cas_route{"reunion", position("-21.123456,55.123456") + "\r\n" + alt, 1, 1, 0,
                   "  point 1 (ligne 1) : -21.123456,55.123456 → N-21.123450 E00,55.1234\n"},
-        cas_route{"longitude_deux_chiffres", position("45.123456,10.123456") + "\n", 1, 1, 0,
+        cas_route{"longitude_deux_chiffres", position("45.123456,10.123456") + "\n" + alt, 1, 1, 0,
                   "  point 1 (ligne 1) : 45.123456,10.123456 → N45.1234560 E0010.12345\n"},
-        cas_route{"sept_decimales", position("45.1234567,6.1234567") + "\n", 1, 1, 0,
+        cas_route{"sept_decimales", position("45.1234567,6.1234567") + "\n" + alt, 1, 1, 0,
                   "  point 1 (ligne 1) : 45.1234567,6.1234567 → N45.1234560 E00,6.12345\n"},
-        cas_route{"illisible", "abcPOSITION\n", 1, 1, 0, "  point 1 (ligne 1) :  → N0 E00\n"},
+        cas_route{"illisible", "abcPOSITION\n", 1, 1, 0,
+                  "  point 1 (ligne 1) :  → N0 E00\n  point 1 (ligne 1) : sans altitude\n", 1},
+        // A track line needs its altitude field: a PCX5 reader refuses one of five.
+        cas_route{"sans_altitude",
+                  position("45.123456,6.123456") + "\n" + position("45.123456,6.123456") + "\n" +
+                      alt,
+                  2, 0, 0, "  point 1 (ligne 1) : sans altitude\n", 1},
+        cas_route{"altitude_blanche",
+                  position("45.123456,6.123456") + "\n\t\t<ALTITUDE>        </ALTITUDE>\n", 1, 0, 0,
+                  "  point 1 (ligne 1) : sans altitude\n", 1},
+        cas_route{"altitude_courte", position("45.123456,6.123456") + "\n\t\t<ALTITUDE\n", 1, 0, 0,
+                  "  point 1 (ligne 1) : sans altitude\n", 1},
+        cas_route{"derniere_altitude_blanche",
+                  position("45.123456,6.123456") + "\n" + alt + "\nabcALTITUDE \t \n", 1, 0, 0,
+                  "  point 1 (ligne 1) : sans altitude\n", 1},
+        cas_route{"altitude_apres_une_blanche",
+                  position("45.123456,6.123456") + "\nabcALTITUDE  \n" + alt + "\n", 1, 0, 0, ""},
+        // A closing tag in the altitude's columns is a field of its own.
+        cas_route{"altitude_sans_nombre",
+                  position("45.123456,6.123456") + "\n\t\t<ALTITUDE></ALTITUDE>\n", 1, 0, 0, ""},
         cas_route{"retrait_decale",
                   "<RANDO>\n" + position("45.123456,6.123456", "\t\t\t") + "\n" + alt + "\n" +
                       position("45.123456,6.123456", "    ") + "\n",
@@ -110,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "  ligne 1 : ignoré après 0\n"},
         // Every tag but the one the reader takes is a point it passes over.
         cas_route{"deux_positions_sur_une_ligne",
-                  position("45.123456,6.123456") + position("45.5,6.5", "") + "\n", 1, 0, 1,
+                  position("45.123456,6.123456") + position("45.5,6.5", "") + "\n" + alt, 1, 0, 1,
                   "  ligne 1 : ignoré après 1\n"},
         cas_route{"trois_positions_decalees",
                   "x<POSITION>1</POSITION><POSITION>2</POSITION>  <POSITION>3\n", 0, 0, 3,
@@ -121,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
         cas_route{"cr_seul_et_ctrl_z",
                   position("45.123456,\r6.123456") + "\n" + position("5.1\x1a,6.1") + "\n" +
                       position("45.123456,6.123456") + "\n\x1a" + position("5.1,6.1") + "\n",
-                  3, 1, 0, "  point 2 (ligne 2) : 5.1 → N5.10 E00\n"}));
+                  3, 1, 0,
+                  "  point 1 (ligne 1) : sans altitude\n  point 2 (ligne 2) : 5.1 → N5.10 E00\n"
+                  "  point 2 (ligne 2) : sans altitude\n  point 3 (ligne 3) : sans altitude\n",
+                  3}));
 
 // Lines that end at their tag or just after it, and lines about as long as the
 // regular ones, each handed over in a buffer of its own size: nothing looks past a

@@ -156,12 +156,14 @@ private:
 };
 
 // The check's findings as the page shows them: for each its kind (1 inexact, 2
-// ignored), the point and the line, and for an inexact one the route's coordinates
-// and the track line's, one text a line.
+// ignored, 3 without altitude), the point and the line, and for an inexact one the route's
+// coordinates and the track line's, one text a line.
 class constats_page final : public conversion::observateur_constats {
 public:
     void constater(const conversion::constat& c) override {
-        genres_.push_back(c.quoi == conversion::constat::genre::inexact ? 1 : 2);
+        genres_.push_back(c.quoi == conversion::constat::genre::inexact  ? 1
+                          : c.quoi == conversion::constat::genre::ignore ? 2
+                                                                         : 3);
         numeros_.insert(numeros_.end(),
                         {static_cast<double>(c.point), static_cast<double>(c.ligne)});
         textes_.append(c.route).append(1, '\n').append(c.pcx5).append(1, '\n');
@@ -232,6 +234,7 @@ val convertir_zone(std::size_t taille, std::size_t points_dessines) {
             const conversion::bilan_verification& b = v.bilan();
             resultat.set("nb_inexacts", static_cast<double>(b.nb_inexacts));
             resultat.set("nb_ignores", static_cast<double>(b.nb_ignores));
+            resultat.set("nb_sans_altitude", static_cast<double>(b.nb_sans_altitude));
             resultat.set("exact", b.exact() && !b.sans_position());
             resultat.set("constats", constats.donnees());
             val inexacts = val::undefined();

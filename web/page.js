@@ -103,10 +103,12 @@ function bilan(r) {
   if (r.nb_points === 0 && r.nb_ignores === 0) {
     return `${points}aucune ligne POSITION`;
   }
-  if (r.nb_inexacts === 0 && r.nb_ignores === 0) {
+  if (r.nb_inexacts === 0 && r.nb_ignores === 0 && r.nb_sans_altitude === 0) {
     return points + (r.nb_points === 1 ? 'exact' : 'tous exacts');
   }
-  return `${points}${nombreDe(r.nb_inexacts, 'inexact')}, ${nombreDe(r.nb_ignores, 'ignoré')}`;
+  const sansAltitude = r.nb_sans_altitude > 0 ? `, ${r.nb_sans_altitude} sans altitude` : '';
+  return `${points}${nombreDe(r.nb_inexacts, 'inexact')}, ${nombreDe(r.nb_ignores, 'ignoré')}` +
+         sansAltitude;
 }
 
 // The check's findings, one line each, with the point an inexact one is about.
@@ -115,9 +117,13 @@ function constats(c) {
   const lignes = [];
   for (let i = 0; i < c.genres.length; ++i) {
     const point = c.numeros[2 * i], ligne = c.numeros[2 * i + 1];
-    lignes.push(c.genres[i] === 1
-      ? { point, texte: `point ${point} (ligne ${ligne}) : ${textes[2 * i]} → ${textes[2 * i + 1]}` }
-      : { texte: `ligne ${ligne} : point ignoré, étiquette POSITION hors des colonnes 4 à 11` });
+    if (c.genres[i] === 1) {
+      lignes.push({ point, texte: `point ${point} (ligne ${ligne}) : ${textes[2 * i]} → ${textes[2 * i + 1]}` });
+    } else if (c.genres[i] === 2) {
+      lignes.push({ texte: `ligne ${ligne} : point ignoré, étiquette POSITION hors des colonnes 4 à 11` });
+    } else {
+      lignes.push({ point, texte: `point ${point} (ligne ${ligne}) : sans altitude : un lecteur PCX5 refuse la ligne` });
+    }
   }
   return lignes;
 }

@@ -63,21 +63,23 @@ const routes = {
         sortie = e.stdout; // 3 when a point is in question
       }
       const r = convertir(octets);
-      // The findings as data against the CLI's lines for them.
-      const lignes = sortie.split('\n').filter((l) => l.startsWith('  '));
+      // The findings as data against the CLI's lines for them, "FICHIER:LIGNE: …".
+      const lignes = sortie.split('\n').filter((l) => l.startsWith(`${fichier}:`));
       const textes = r.constats.textes.split('\n');
       assert.strictEqual(r.constats.genres.length, lignes.length, `${nom} : constats`);
       lignes.forEach((ligne, i) => {
         const [point, numero] = r.constats.numeros.subarray(2 * i, 2 * i + 2);
-        const attendue = r.constats.genres[i] === 1
-          ? `  point ${point} (ligne ${numero}) : ${textes[2 * i]} → ${textes[2 * i + 1]}`
-          : `  ligne ${numero} : point ignoré, étiquette POSITION hors des colonnes 4 à 11`;
-        assert.strictEqual(ligne, attendue, `${nom} : constat ${i}`);
+        const quoi = [null, `point ${point} : ${textes[2 * i]} → ${textes[2 * i + 1]}`,
+                      'point ignoré, étiquette POSITION hors des colonnes 4 à 11',
+                      `point ${point} : sans altitude : un lecteur PCX5 refuse la ligne`];
+        assert.strictEqual(ligne, `${fichier}:${numero}: ${quoi[r.constats.genres[i]]}`,
+                           `${nom} : constat ${i}`);
       });
       const compte = (mot) => Number((new RegExp(`(\\d+) ${mot}`).exec(sortie) || [0, 0])[1]);
       assert.strictEqual(r.nb_points, compte('points?'), `${nom} : points`);
       assert.strictEqual(r.nb_inexacts, compte('inexacts?'), `${nom} : inexacts`);
       assert.strictEqual(r.nb_ignores, compte('ignorés?'), `${nom} : ignorés`);
+      assert.strictEqual(r.nb_sans_altitude, compte('sans altitude'), `${nom} : sans altitude`);
       assert.strictEqual(r.inexacts.reduce((s, x) => s + x, 0), r.nb_inexacts,
                          `${nom} : inexacts dessinés`);
     }

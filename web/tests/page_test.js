@@ -113,7 +113,7 @@ async function attendreFichier(chemin) {
     assert.strictEqual(vue.longue, 'longue.rdn : 60000 points, tous exacts');
     assert.ok(vue.pointsLongue <= 4001, `points dessinés : ${vue.pointsLongue}`);
     assert.strictEqual(vue.vivante, 'polite');
-    assert.match(vue.annonce, /boucle\.rdn : \d+ points, tous exacts/);
+    assert.match(vue.annonce, /boucle\.rdn : 4 points, 0 inexact, 0 ignoré, 1 sans altitude/);
     assert.match(vue.annonce, /guyane\.rdn : 2 points, 2 inexacts/);
 
     const arbre = await page.accessibility.snapshot({ interestingOnly: true });
