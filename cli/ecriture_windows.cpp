@@ -48,9 +48,13 @@ std::string texte_redirige(std::wstring_view texte, unsigned page) {
 }
 
 ecriture_windows::ecriture_windows(unsigned long quel)
-    : h_(::GetStdHandle(quel)), console_(est_console(h_)), page_(::GetConsoleOutputCP()) {}
+    : quel_(quel), h_(::GetStdHandle(quel)), console_(est_console(h_)),
+      page_(::GetConsoleOutputCP()) {}
 
 int ecriture_windows::operator()(std::string_view utf8) const {
+    if ((h_ == nullptr || h_ == INVALID_HANDLE_VALUE) && quel_ == STD_ERROR_HANDLE) {
+        return 0; // an error stream the parent closed: nobody to tell
+    }
     const std::wstring texte = large(utf8);
     if (console_) {
         DWORD ecrits = 0;

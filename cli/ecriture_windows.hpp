@@ -17,6 +17,7 @@ public:
     int operator()(std::string_view utf8) const;
 
 private:
+    unsigned long quel_;
     void* h_;
     bool console_;
     unsigned page_;

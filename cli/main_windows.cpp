@@ -33,13 +33,23 @@ int wmain(int argc, wchar_t** argv) {
     std::ios::sync_with_stdio(false);
     cli::sortie_rapport flux_sortie(cli::ecriture_windows(STD_OUTPUT_HANDLE));
     cli::sortie_rapport flux_erreurs(cli::ecriture_windows(STD_ERROR_HANDLE));
+    if (::GetFileType(::GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR) {
+        flux_sortie.par_ligne(); // a console, read as the work goes
+    }
     std::ostream sortie(&flux_sortie), erreurs(&flux_erreurs);
-    // Each message whole on the error stream as soon as it is said.
+    // Each message whole on the error stream as soon as it is said, after the report
+    // so far, so that both read in the order things happened.
     erreurs.setf(std::ios::unitbuf);
+    erreurs.tie(&sortie);
     int code = cli::executer(arguments, sortie, erreurs);
+    erreurs.tie(nullptr);
     sortie.flush();
     if (flux_sortie.code_erreur() != 0) {
         erreurs << cli::messages::echec_sortie_standard(flux_sortie.code_erreur()) << '\n';
+        code = 1;
+    }
+    // A message that could not be said is a failure of its own.
+    if (flux_erreurs.code_erreur() != 0 && code != 2) {
         code = 1;
     }
     return code;

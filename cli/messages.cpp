@@ -131,8 +131,8 @@ std::string echec_conversion(const conversion::erreur_es& e, const std::string& 
     }
     if (e.pourquoi() == conversion::refus::route_peut_etre) {
         return message(la_sortie(sortie),
-                       texte_erreur(e, "de la taille du fichier de parcours, elle ne se relit "
-                                       "pas pour vérifier qu'elle n'est pas lui : non remplacée"));
+                       texte_erreur(e, "elle a la taille du fichier de parcours et ne se relit "
+                                       "pas : elle pourrait être ce fichier, non remplacée"));
     }
     // A failure of neither file (memory) is the route's conversion failing.
     return message(e.fichier() == conversion::fichier_concerne::sortie ? la_sortie(sortie)

@@ -389,6 +389,80 @@ TEST_F(Cli, DossierDeuxNomsDUnFichier) {
     EXPECT_EQ(lire_octets(dossier / "sorties" / "Tour.txt"), attendu);
 }
 
+// Standard streams closed by the shell: no file opened later takes their place, so
+// no message lands in an output or a route, and "-" names nothing.
+TEST_F(Cli, FluxStandardsFermes) {
+    const fs::path cl = dossier / "cl", a = dossier / "a.rdn", b = dossier / "b.rdn";
+    fs::create_directory(cl);
+    fs::copy_file(route, a);
+    fs::copy_file(route, b);
+    const std::string lancer_cli = "exec '" + cli + "' ";
+    fs::create_symlink("a.txt", cl / "b.txt");
+    auto r = lancer({"/bin/sh", "-c",
+                     lancer_cli + "-d '" + utf8(cl) + "' '" + utf8(a) + "' '" + utf8(b) +
+                         "' <&- 2>&-"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(lire_octets(cl / "a.txt"), attendu);
+    fs::create_symlink(b, cl / "lien.txt");
+    r = lancer({"/bin/sh", "-c",
+                lancer_cli + "'" + utf8(b) + "' '" + utf8(cl / "lien.txt") + "' <&- 2>&-"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(lire_octets(b), lire_octets(route));
+
+    struct cas {
+        std::string redirection;
+        int code;
+        std::string erreurs;
+    };
+    for (const cas& c : {
+             cas{"'" + utf8(route) + "' - >&-", 1,
+                 programme + "sortie standard : fermée, rien n'a pu y être écrit.\n"},
+             cas{"- '" + utf8(dossier / "s.txt") + "' <&-", 1,
+                 programme + "entrée standard : fermée, rien n'a pu y être lu.\n"},
+             cas{"--verifier - <&-", 1,
+                 programme + "entrée standard : fermée, rien n'a pu y être lu.\n"},
+             cas{"'" + utf8(route) + "' '" + utf8(dossier / "s.txt") + "' >&-", 1,
+                 sans_altitude(route) + programme +
+                     "sortie standard : fermée, rien n'a pu y être écrit.\n"},
+             // A message that cannot be said is a failure; a closed error stream is not.
+             cas{"'" + utf8(route) + "' '" + utf8(dossier / "s.txt") + "' 2>/dev/full", 1, ""},
+             cas{"'" + utf8(route) + "' '" + utf8(dossier / "s.txt") + "' 2>&-", 0, ""},
+         }) {
+        r = lancer({"/bin/sh", "-c", lancer_cli + c.redirection});
+        EXPECT_EQ(r.code, c.code) << c.redirection;
+        EXPECT_EQ(r.erreurs, c.erreurs) << c.redirection;
+    }
+}
+
+// On a terminal, each file's line comes as it is done and before the messages that
+// follow it; through a pipe too, the report is flushed before each message.
+TEST_F(Cli, RapportEtMessagesDansLOrdre) {
+    const fs::path sorties = dossier / "sorties";
+    fs::create_directory(sorties);
+    const std::string lot = "'" + cli + "' -d '" + utf8(sorties) + "' '" + utf8(route) + "' '" +
+                            utf8(dossier / "absente.rdn") + "' '" + utf8(donnees / "vide.rdn") +
+                            "' 2>&1";
+    const auto r = lancer({"/bin/sh", "-c", "exec " + lot});
+    EXPECT_EQ(r.code, 1);
+    const std::string attendue =
+        affiche(route) + " -> " + affiche(sorties / u8"Randonnée été.txt") +
+        " : Conversion terminée\n" + sans_altitude(route) + cite(dossier / "absente.rdn") +
+        "Fichier introuvable.\n" + affiche(donnees / "vide.rdn") + " -> " +
+        affiche(sorties / "vide.txt") + " : Conversion terminée\n" + cite(donnees / "vide.rdn") +
+        "attention : aucune ligne POSITION\n";
+    EXPECT_EQ(r.sortie, attendue);
+    // script(1) gives the program a terminal of its own.
+    if (fs::exists("/usr/bin/script")) {
+        const auto t = lancer({"/usr/bin/script", "-qec", lot, "/dev/null"}, fs::path("/dev/null"));
+        EXPECT_EQ(t.code, 1);
+        std::string vue = t.sortie;
+        for (std::size_t i; (i = vue.find('\r')) != std::string::npos;) {
+            vue.erase(i, 1);
+        }
+        EXPECT_EQ(vue, attendue);
+    }
+}
+
 // Started with system calls that fail: `refus` is "RDN2PCX5_ERREUR_...=number".
 outils::lancement avec_appel_refuse(const std::string& refus) {
     const char* asan = std::getenv("ASAN_OPTIONS");

@@ -1,0 +1,195 @@
+// The route reached through views that cannot vouch for a file's identity, as users
+// meet them: sshfs (every name an inode of its own), a view that cannot be read
+// back, a volume that ignores case. Each view is a small FUSE file system
+// (vue_fuse.py); the tests skip themselves where none can be mounted.
+#include "outils.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using outils::lancer;
+using outils::lire_octets;
+using outils::utf8;
+
+const fs::path donnees = RDN2PCX5_DONNEES;
+const std::string cli = RDN2PCX5_CLI;
+
+// A view of `dossier` mounted on `point`, unmounted at the end.
+class vue {
+public:
+    vue(const fs::path& dossier, const fs::path& point, std::vector<std::string> options = {}) {
+        fs::create_directories(point);
+        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+            raison_ = "pas de /dev/fuse";
+            return;
+        }
+        std::vector<std::string> ligne{"/usr/bin/python3", RDN2PCX5_VUE_FUSE, utf8(dossier),
+                                       utf8(point)};
+        ligne.insert(ligne.end(), options.begin(), options.end());
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            std::vector<char*> argv;
+            for (std::string& x : ligne) {
+                argv.push_back(x.data());
+            }
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        // Mounted once the point shows another device than its folder: at most 20 s.
+        struct stat parent {};
+        ::stat(point.parent_path().c_str(), &parent);
+        for (int essai = 0; essai < 400; ++essai) {
+            struct stat ici {};
+            if (::stat(point.c_str(), &ici) == 0 && ici.st_dev != parent.st_dev) {
+                point_ = point;
+                return;
+            }
+            int statut = 0;
+            if (::waitpid(pid_, &statut, WNOHANG) == pid_) {
+                pid_ = -1;
+                raison_ = "la vue FUSE n'a pu être montée (python3-fusepy ?)";
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        raison_ = "la vue FUSE ne s'est pas montée en 20 s";
+    }
+    ~vue() {
+        if (!point_.empty()) {
+            // Unmounting ends the view's process.
+            if (std::system(("fusermount -u '" + utf8(point_) + "' 2>/dev/null").c_str()) != 0) {
+                ::kill(pid_, SIGTERM);
+            }
+        }
+        if (pid_ > 0) {
+            if (point_.empty()) {
+                ::kill(pid_, SIGTERM);
+            }
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    vue(const vue&) = delete;
+    vue& operator=(const vue&) = delete;
+
+    // Why no view could be had, or nothing.
+    const std::string& raison() const { return raison_; }
+
+private:
+    pid_t pid_ = -1;
+    fs::path point_;
+    std::string raison_;
+};
+
+#define MONTER_OU_PASSER(v)                                                                    \
+    if (!(v).raison().empty()) {                                                               \
+        GTEST_SKIP() << (v).raison();                                                          \
+    }
+
+class Vues : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directory(source);
+        fs::copy_file(donnees / "boucle.rdn", route);
+    }
+    // Whatever a test did, the route keeps its bytes.
+    void TearDown() override { EXPECT_EQ(lire_octets(route), octets_route); }
+
+    outils::dossier_temporaire dossier;
+    const fs::path source = dossier / "source";
+    const fs::path route = source / "r.rdn";
+    const std::string octets_route = lire_octets(donnees / "boucle.rdn");
+};
+
+const std::string route_elle_meme = "(la sortie est le fichier de parcours lui-même).\n";
+
+// sshfs: a hard link of the route is another file to the system, on the same device.
+TEST_F(Vues, LienDurSansNumerosDInodes) {
+    fs::create_hard_link(route, source / "lien.rdn");
+    fs::create_hard_link(route, source / "r.txt");
+    const fs::path m = dossier / "m";
+    const vue v(source, m);
+    MONTER_OU_PASSER(v);
+    auto r = lancer({cli, utf8(m / "r.rdn"), utf8(m / "lien.rdn")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs, "rdn2pcx5-cli : « " + utf8(m / "lien.rdn") + " » : Erreur E/S 16 " +
+                             route_elle_meme);
+    r = lancer({cli, "-d", utf8(m), utf8(m / "r.rdn")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.erreurs.ends_with(route_elle_meme)) << r.erreurs;
+    EXPECT_EQ(r.sortie, "");
+}
+
+// The standard output opened by the shell onto the route through a view: appended
+// to, or opened for reading and writing.
+TEST_F(Vues, SortieStandardSurLaRouteParUneVue) {
+    const fs::path vue_source = dossier / "vue";
+    const vue v(source, vue_source);
+    MONTER_OU_PASSER(v);
+    for (const std::string& redirection :
+         {"'" + utf8(route) + "' - >> '" + utf8(vue_source / "r.rdn") + "'",
+          "'" + utf8(vue_source / "r.rdn") + "' - 1<> '" + utf8(route) + "'"}) {
+        const auto r = lancer({"/bin/sh", "-c", "exec '" + cli + "' " + redirection});
+        EXPECT_EQ(r.code, 1) << redirection;
+        EXPECT_EQ(r.erreurs, "rdn2pcx5-cli : sortie standard : Erreur E/S 16 " + route_elle_meme)
+            << redirection;
+        EXPECT_EQ(lire_octets(route), octets_route) << redirection;
+    }
+}
+
+// A view that cannot be read back: an output of the route's size there may be the
+// route, and is left alone; another output is written.
+TEST_F(Vues, VueQuiNeSeRelitPas) {
+    const fs::path ecriture = dossier / "ecriture";
+    const vue v(source, ecriture, {"--illisible"});
+    MONTER_OU_PASSER(v);
+    auto r = lancer({cli, utf8(route), utf8(ecriture / "r.rdn")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.erreurs.starts_with("rdn2pcx5-cli : « " + utf8(ecriture / "r.rdn") +
+                                      " » : Erreur E/S 16 ("))
+        << r.erreurs;
+    EXPECT_NE(r.erreurs.find("ne se relit pas"), std::string::npos) << r.erreurs;
+    r = lancer({cli, utf8(route), utf8(ecriture / "autre.txt")});
+    EXPECT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(lire_octets(source / "autre.txt"), lire_octets(donnees / "boucle.txt"));
+}
+
+// A batch into a view that ignores case and has no inode numbers: a.txt and A.txt
+// are one file. The second route is not converted, the first output keeps its
+// bytes, in a fresh folder and in one that holds both outputs already.
+TEST_F(Vues, DossierSurUnVolumeSansCasse) {
+    const fs::path a = source / "a.rdn", grand_a = source / "A.rdn";
+    fs::copy_file(donnees / "boucle.rdn", a);
+    fs::copy_file(donnees / "bordures.rdn", grand_a);
+    const fs::path sorties = dossier / "sorties", vue_sorties = dossier / "vue";
+    fs::create_directory(sorties);
+    const vue v(sorties, vue_sorties, {"--casse"});
+    MONTER_OU_PASSER(v);
+    for (int fois = 0; fois < 2; ++fois) {
+        const auto r = lancer({cli, "-d", utf8(vue_sorties), utf8(a), utf8(grand_a)});
+        EXPECT_EQ(r.code, 1) << fois;
+        EXPECT_EQ(r.sortie, utf8(a) + " -> " + utf8(vue_sorties / "a.txt") +
+                                " : Conversion terminée\n")
+            << fois;
+        EXPECT_NE(r.erreurs.find("rdn2pcx5-cli : « " + utf8(vue_sorties / "A.txt") +
+                                 " » : est le même fichier que la sortie de « " + utf8(a) +
+                                 " » : « " + utf8(grand_a) + " » n'est pas converti."),
+                  std::string::npos)
+            << r.erreurs;
+        EXPECT_EQ(lire_octets(sorties / "a.txt"), lire_octets(donnees / "boucle.txt")) << fois;
+        EXPECT_FALSE(fs::exists(sorties / "A.txt"));
+    }
+    EXPECT_EQ(lire_octets(grand_a), lire_octets(donnees / "bordures.rdn"));
+    EXPECT_EQ(lire_octets(a), lire_octets(donnees / "boucle.rdn"));
+}
+
+} // namespace
