@@ -50,12 +50,17 @@ bool sortie_est_la_route(const erreur_es& e, const std::string& route, const std
         return true;
     }
     if (e.pourquoi() != conversion::refus::aucun || e.code() != code_meme_fichier() ||
-        e.fichier() != conversion::fichier_concerne::sortie || route == "-" || sortie == "-") {
+        e.fichier() == conversion::fichier_concerne::aucun || route == "-") {
         return false;
     }
+    // The standard output is refused with that number for nothing else.
+    if (sortie == "-" && e.fichier() == conversion::fichier_concerne::sortie) {
+        return true;
+    }
+    // Refused by the system, which may be at the route's opening, when the shell
+    // holds the route open for writing as the output.
     const auto r = identite_nommee(chemin_utf8(route));
-    const auto s =
-        sortie == "-" ? identite_sortie_standard() : identite_nommee(chemin_utf8(sortie));
+    const auto s = sortie == "-" ? identite_sortie_standard() : identite_nommee(chemin_utf8(sortie));
     return r && s && *r == *s;
 }
 

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace conversion {
 
@@ -25,8 +27,9 @@ poignee_systeme poignee(HANDLE h) {
     return reinterpret_cast<poignee_systeme>(h);
 }
 
+// Opens, and says whether the file was there before.
 poignee_systeme ouvrir(const std::filesystem::path& chemin, DWORD acces, DWORD creation,
-                       fichier_concerne fichier) {
+                       fichier_concerne fichier, bool* existait = nullptr) {
     if (chemin.empty()) { // no name at all
         echouer(ERROR_PATH_NOT_FOUND, fichier);
     }
@@ -36,6 +39,9 @@ poignee_systeme ouvrir(const std::filesystem::path& chemin, DWORD acces, DWORD c
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         echouer(::GetLastError(), fichier);
+    }
+    if (existait != nullptr) {
+        *existait = ::GetLastError() == ERROR_ALREADY_EXISTS;
     }
     return poignee(h);
 }
@@ -91,6 +97,88 @@ bool meme_fichier(HANDLE sortie, HANDLE route) {
         }
     }
     return false;
+}
+
+// A disk file on a local volume the system names: there two files' numbers tell them
+// apart. A mapped network drive, or a volume left unnamed, proves nothing.
+bool identite_sure(HANDLE h) {
+    std::wstring chemin(32768, L'\0');
+    const DWORD n = ::GetFinalPathNameByHandleW(h, chemin.data(), static_cast<DWORD>(chemin.size()),
+                                                VOLUME_NAME_DOS);
+    if (n == 0 || n >= chemin.size()) {
+        return false;
+    }
+    chemin.resize(n);
+    if (chemin.starts_with(L"\\\\?\\")) {
+        chemin.erase(0, 4);
+    }
+    if (chemin.size() < 3 || chemin[1] != L':') {
+        return false; // a share reached by its UNC name
+    }
+    const std::optional<identite> i = par_index(h);
+    return i && i->volume != 0 && ::GetDriveTypeW(chemin.substr(0, 3).c_str()) != DRIVE_REMOTE;
+}
+
+std::optional<ULONGLONG> taille(HANDLE h) {
+    LARGE_INTEGER t{};
+    return ::GetFileSizeEx(h, &t) ? std::optional<ULONGLONG>(t.QuadPart) : std::nullopt;
+}
+
+// The same bytes in both files, which have the same size; the route, not read yet,
+// is read from its start and put back there.
+bool memes_octets(HANDLE route, HANDLE sortie) {
+    constexpr DWORD bloc = 1 << 16;
+    const std::unique_ptr<char[]> a(new char[bloc]), b(new char[bloc]);
+    bool memes = true;
+    for (;;) {
+        DWORD lus_a = 0, lus_b = 0;
+        if (!::ReadFile(route, a.get(), bloc, &lus_a, nullptr) ||
+            !::ReadFile(sortie, b.get(), bloc, &lus_b, nullptr) || lus_a != lus_b ||
+            std::memcmp(a.get(), b.get(), lus_a) != 0) {
+            memes = false;
+            break;
+        }
+        if (lus_a == 0) {
+            break;
+        }
+    }
+    LARGE_INTEGER debut{};
+    ::SetFilePointerEx(route, debut, nullptr, FILE_BEGIN);
+    return memes;
+}
+
+// An output on another volume than the route (a mapped drive, a share) may be the
+// route itself, which the system then does not refuse: an existing one of the
+// route's size is read back, taken as the route when it has its bytes, refused
+// when it cannot be read. On one local volume a copy of the route is another file.
+void refuser_route(HANDLE sortie, bool existait, const std::filesystem::path& chemin,
+                   HANDLE route) {
+    if (::GetFileType(sortie) != FILE_TYPE_DISK || ::GetFileType(route) != FILE_TYPE_DISK) {
+        return;
+    }
+    if (meme_fichier(sortie, route)) {
+        throw erreur_es(ERROR_SHARING_VIOLATION, genre_echec::autre, fichier_concerne::sortie,
+                        refus::route_elle_meme);
+    }
+    const std::optional<identite> s = par_index(sortie), r = par_index(route);
+    const bool prouve = s && r && s->volume == r->volume && identite_sure(sortie) &&
+                        identite_sure(route);
+    if (prouve || !existait || taille(sortie) != taille(route)) {
+        return;
+    }
+    const HANDLE relue =
+        ::CreateFileW(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (relue == INVALID_HANDLE_VALUE) {
+        throw erreur_es(ERROR_SHARING_VIOLATION, genre_echec::autre, fichier_concerne::sortie,
+                        refus::route_peut_etre);
+    }
+    const bool meme = memes_octets(route, relue);
+    ::CloseHandle(relue);
+    if (meme) {
+        throw erreur_es(ERROR_SHARING_VIOLATION, genre_echec::autre, fichier_concerne::sortie,
+                        refus::route_elle_meme);
+    }
 }
 
 } // namespace
@@ -177,9 +265,13 @@ fichier_lecture fichier_lecture::entree_standard() {
 }
 
 // Opened without emptying it: a disk file is emptied only once the route has been read.
-fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin, const fichier_lecture&)
-    : fichier_ecriture(ouvrir(chemin, GENERIC_WRITE, OPEN_ALWAYS, fichier_concerne::sortie),
-                       false) {
+fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
+                                   const fichier_lecture& route)
+    : fichier_ecriture(-1, false) {
+    bool existait = false;
+    fichier_.prendre(
+        ouvrir(chemin, GENERIC_WRITE, OPEN_ALWAYS, fichier_concerne::sortie, &existait));
+    refuser_route(handle(fichier_.get()), existait, chemin, handle(route.poignee()));
     if (::GetFileType(handle(fichier_.get())) == FILE_TYPE_DISK) {
         a_tronquer_ = true;
     }

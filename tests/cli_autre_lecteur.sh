@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The Windows CLI under Wine with its output on another drive that is the route's
+# own folder: a drive letter mapped onto a FUSE view of it, as a network drive onto
+# a share would be. Refused, the route's bytes unchanged; another file there is
+# written. Skipped (77) where no FUSE view can be mounted.
+set -euo pipefail
+wine=$1 cli=$2 donnees=$3 vue_fuse=$4
+[ -w /dev/fuse ] || { echo "pas de /dev/fuse"; exit 77; }
+travail=$(mktemp -d)
+lecteur="${WINEPREFIX:-$HOME/.wine}/dosdevices/y:"
+trap 'rm -f "$lecteur"; fusermount -u "$travail/vue" 2>/dev/null || true; rm -rf "$travail"' EXIT
+mkdir "$travail/source" "$travail/vue"
+cp "$donnees/boucle.rdn" "$travail/source/r.rdn"
+/usr/bin/python3 "$vue_fuse" "$travail/source" "$travail/vue" &
+for _ in $(seq 200); do mountpoint -q "$travail/vue" && break; sleep 0.1; done
+mountpoint -q "$travail/vue" || { echo "la vue FUSE ne s'est pas montée"; exit 77; }
+ln -sfn "$travail/vue" "$lecteur"
+
+route=$(winepath -w "$travail/source/r.rdn")
+code=0
+"$wine" "$cli" "$route" 'Y:\r.rdn' >sortie 2>erreurs || code=$?
+if [ "$code" != 1 ] || ! grep -q 'la sortie est le fichier de parcours lui-même' erreurs ||
+    ! cmp -s "$travail/source/r.rdn" "$donnees/boucle.rdn"; then
+    echo "Y:\\r.rdn : code $code, $(cat erreurs)"
+    exit 1
+fi
+code=0
+"$wine" "$cli" "$route" 'Y:\r.txt' >sortie 2>erreurs || code=$?
+if [ "$code" != 0 ] || ! cmp -s "$travail/source/r.txt" "$donnees/boucle.txt"; then
+    echo "Y:\\r.txt : code $code, $(cat erreurs)"
+    exit 1
+fi
+echo "sortie sur un autre lecteur : refusée quand c'est la route"
