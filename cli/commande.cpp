@@ -60,7 +60,8 @@ bool sortie_est_la_route(const erreur_es& e, const std::string& route, const std
     // Refused by the system, which may be at the route's opening, when the shell
     // holds the route open for writing as the output.
     const auto r = identite_nommee(chemin_utf8(route));
-    const auto s = sortie == "-" ? identite_sortie_standard() : identite_nommee(chemin_utf8(sortie));
+    const auto s =
+        sortie == "-" ? identite_sortie_standard() : identite_nommee(chemin_utf8(sortie));
     return r && s && *r == *s;
 }
 

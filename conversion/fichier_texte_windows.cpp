@@ -161,8 +161,8 @@ void refuser_route(HANDLE sortie, bool existait, const std::filesystem::path& ch
                         refus::route_elle_meme);
     }
     const std::optional<identite> s = par_index(sortie), r = par_index(route);
-    const bool prouve = s && r && s->volume == r->volume && identite_sure(sortie) &&
-                        identite_sure(route);
+    const bool prouve =
+        s && r && s->volume == r->volume && identite_sure(sortie) && identite_sure(route);
     if (prouve || !existait || taille(sortie) != taille(route)) {
         return;
     }

@@ -398,9 +398,9 @@ TEST_F(Cli, FluxStandardsFermes) {
     fs::copy_file(route, b);
     const std::string lancer_cli = "exec '" + cli + "' ";
     fs::create_symlink("a.txt", cl / "b.txt");
-    auto r = lancer({"/bin/sh", "-c",
-                     lancer_cli + "-d '" + utf8(cl) + "' '" + utf8(a) + "' '" + utf8(b) +
-                         "' <&- 2>&-"});
+    auto r =
+        lancer({"/bin/sh", "-c",
+                lancer_cli + "-d '" + utf8(cl) + "' '" + utf8(a) + "' '" + utf8(b) + "' <&- 2>&-"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(lire_octets(cl / "a.txt"), attendu);
     fs::create_symlink(b, cl / "lien.txt");
@@ -432,6 +432,29 @@ TEST_F(Cli, FluxStandardsFermes) {
         EXPECT_EQ(r.code, c.code) << c.redirection;
         EXPECT_EQ(r.erreurs, c.erreurs) << c.redirection;
     }
+}
+
+// A reader that stops early ends the CLI by SIGPIPE, as the system's commands end;
+// with SIGPIPE ignored, it says so and ends with 1.
+TEST_F(Cli, LecteurQuiSArrete) {
+    const fs::path longue = dossier / "longue.rdn";
+    std::string octets;
+    for (int k = 0; k < 20000; ++k) {
+        octets += "\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n"
+                  "\t\t<ALTITUDE>12.000</ALTITUDE>\r\n";
+    }
+    outils::ecrire_octets(longue, octets);
+    const std::string verifier = "'" + cli + "' --verifier '" + utf8(longue) + "'";
+    auto r = lancer({"/bin/bash", "-c",
+                     "trap - PIPE; " + verifier +
+                         " | head -n 1 >/dev/null; "
+                         "echo ${PIPESTATUS[0]}"});
+    EXPECT_EQ(r.sortie, "141\n");
+    r = lancer({"/bin/bash", "-c",
+                "trap '' PIPE; " + verifier + " | head -n 1 >/dev/null; echo ${PIPESTATUS[0]}"});
+    EXPECT_EQ(r.sortie, "1\n");
+    EXPECT_EQ(r.erreurs, "rdn2pcx5-cli : sortie standard : Erreur E/S " + std::to_string(EPIPE) +
+                             " (le programme qui lisait la sortie s'est arrêté).\n");
 }
 
 // On a terminal, each file's line comes as it is done and before the messages that

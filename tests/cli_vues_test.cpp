@@ -90,9 +90,9 @@ private:
     std::string raison_;
 };
 
-#define MONTER_OU_PASSER(v)                                                                    \
-    if (!(v).raison().empty()) {                                                               \
-        GTEST_SKIP() << (v).raison();                                                          \
+#define MONTER_OU_PASSER(v)                                                                        \
+    if (!(v).raison().empty()) {                                                                   \
+        GTEST_SKIP() << (v).raison();                                                              \
     }
 
 class Vues : public testing::Test {
@@ -121,12 +121,24 @@ TEST_F(Vues, LienDurSansNumerosDInodes) {
     MONTER_OU_PASSER(v);
     auto r = lancer({cli, utf8(m / "r.rdn"), utf8(m / "lien.rdn")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.erreurs, "rdn2pcx5-cli : « " + utf8(m / "lien.rdn") + " » : Erreur E/S 16 " +
-                             route_elle_meme);
+    EXPECT_EQ(r.erreurs,
+              "rdn2pcx5-cli : « " + utf8(m / "lien.rdn") + " » : Erreur E/S 16 " + route_elle_meme);
     r = lancer({cli, "-d", utf8(m), utf8(m / "r.rdn")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.erreurs.ends_with(route_elle_meme)) << r.erreurs;
     EXPECT_EQ(r.sortie, "");
+}
+
+// The window's run is the same run: the route through a view is refused with the
+// text the window shows for the route itself.
+TEST_F(Vues, LaFenetreRefuseLaRouteParUneVue) {
+    fs::create_hard_link(route, source / "lien.rdn");
+    const fs::path m = dossier / "m";
+    const vue v(source, m);
+    MONTER_OU_PASSER(v);
+    const outils::issue_run issue = outils::convertir_fichiers(m / "r.rdn", m / "lien.rdn");
+    EXPECT_EQ(issue.erreur, "Erreur E/S 16");
+    EXPECT_TRUE(issue.etats.empty());
 }
 
 // The standard output opened by the shell onto the route through a view: appended
@@ -177,8 +189,8 @@ TEST_F(Vues, DossierSurUnVolumeSansCasse) {
     for (int fois = 0; fois < 2; ++fois) {
         const auto r = lancer({cli, "-d", utf8(vue_sorties), utf8(a), utf8(grand_a)});
         EXPECT_EQ(r.code, 1) << fois;
-        EXPECT_EQ(r.sortie, utf8(a) + " -> " + utf8(vue_sorties / "a.txt") +
-                                " : Conversion terminée\n")
+        EXPECT_EQ(r.sortie,
+                  utf8(a) + " -> " + utf8(vue_sorties / "a.txt") + " : Conversion terminée\n")
             << fois;
         EXPECT_NE(r.erreurs.find("rdn2pcx5-cli : « " + utf8(vue_sorties / "A.txt") +
                                  " » : est le même fichier que la sortie de « " + utf8(a) +

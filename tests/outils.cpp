@@ -12,6 +12,7 @@
 
 #include <cwchar>
 #else
+#include <csignal>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/wait.h>
@@ -129,6 +130,8 @@ resultat_programme lancer(const std::vector<std::string>& arguments, const lance
         for (const std::string& variable : comment.environnement) {
             ::putenv(const_cast<char*>(variable.c_str()));
         }
+        // Started as a shell starts a program, whatever this test process ignores.
+        ::signal(SIGPIPE, SIG_DFL);
         std::vector<char*> argv;
         for (const std::string& a : arguments) {
             argv.push_back(const_cast<char*>(a.c_str()));

@@ -70,12 +70,12 @@ TEST(Demarrage, QuitterOuFermerAToutMomentTermineAvecZero) {
 TEST(Demarrage, LaFenetreMontreeAvecLeFocus) {
     QApplication& app = application();
     bool montree = false;
-    QWidget* focus = nullptr;
+    QString focus; // the control's name: the control itself is gone with the window
     QTimer attente;
     QObject::connect(&attente, &QTimer::timeout, [&] {
         if (fenetre::Form1 != nullptr && QApplication::focusWidget() != nullptr) {
             montree = fenetre::Form1->isVisible();
-            focus = QApplication::focusWidget();
+            focus = QApplication::focusWidget()->objectName();
             attente.stop();
             fenetre::Form1->Quitter->click();
         }
@@ -83,8 +83,7 @@ TEST(Demarrage, LaFenetreMontreeAvecLeFocus) {
     attente.start(10);
     EXPECT_EQ(fenetre::demarrer(app), 0);
     EXPECT_TRUE(montree);
-    ASSERT_NE(focus, nullptr);
-    EXPECT_EQ(focus->objectName(), QString("IGN_Rando"));
+    EXPECT_EQ(focus, QString("IGN_Rando"));
 }
 
 // X where it is at hand, since only X honours the window's place and size; the

@@ -9,6 +9,9 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$travail"' EXIT
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$travail/xdg"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The D-Bus library that Qt loads keeps a block of its own to the end.
+printf 'leak:libdbus-1.so\n' >"$travail/lsan.supp"
+export LSAN_OPTIONS="suppressions=$travail/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$travail/affichage" 2>/dev/null &
 for _ in $(seq 300); do [ -s "$travail/affichage" ] && break; sleep 0.1; done
