@@ -156,9 +156,11 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
                         return;
                     }
                 }
-                // Holding an earlier output's bytes, it may be that output under
-                // another name: proved once written, by the earlier one changing.
-                const auto semblable = contenus.meme_contenu(cible);
+                // Where identities prove nothing, an output holding an earlier
+                // output's bytes may be that output under another name: proved once
+                // written, by the earlier one changing.
+                const bool sure = conversion::identite_sure(fichier.poignee());
+                const auto semblable = sure ? std::nullopt : contenus.meme_contenu(cible);
                 conversion::transcrire(entree, fichier, etat, &v);
                 if (semblable) {
                     const auto& [premiere, octets] = *semblable;
@@ -172,7 +174,9 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
                 if (i) {
                     ecrites.emplace(*i, route);
                 }
-                contenus.ajouter(route, cible);
+                if (!sure) {
+                    contenus.ajouter(route, cible);
+                }
             });
             if (!refus.empty()) {
                 erreurs << refus << '\n';

@@ -1,7 +1,7 @@
 #include "noms_systeme.hpp"
 
 #include <cerrno>
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cli {
@@ -10,14 +10,15 @@ std::filesystem::path chemin_utf8(const std::string& utf8) {
     return std::filesystem::path(utf8);
 }
 
+// As the file layer identifies an open file, without opening it: a batch asks for
+// two a route.
 std::optional<conversion::identite_fichier> identite_nommee(const std::filesystem::path& chemin) {
-    const int fd = ::open(chemin.c_str(), O_PATH | O_CLOEXEC);
-    if (fd < 0) {
+    struct stat infos {};
+    if (::stat(chemin.c_str(), &infos) != 0 || !S_ISREG(infos.st_mode)) {
         return std::nullopt;
     }
-    const auto i = conversion::identite(fd);
-    ::close(fd);
-    return i;
+    return conversion::identite_fichier{static_cast<std::uint64_t>(infos.st_dev), 0,
+                                        static_cast<std::uint64_t>(infos.st_ino)};
 }
 
 std::filesystem::path cle_nom(const std::filesystem::path& chemin) {

@@ -42,6 +42,10 @@ struct identite_fichier {
 
 // The identity of the file open as p; none for what is not a regular file on disk.
 std::optional<identite_fichier> identite(poignee_systeme p);
+// Whether that identity tells the file from every other: false where the system
+// numbers names rather than files (FUSE as sshfs mounts it) or may show one file
+// under two mounts (network shares, a mapped drive).
+bool identite_sure(poignee_systeme p);
 
 // The route file, open for reading only; others may read it meanwhile, not write it.
 // Every failed step raises erreur_es at once.

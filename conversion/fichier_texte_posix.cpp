@@ -232,6 +232,10 @@ void echouer_manque_de_memoire() {
     throw erreur_es(ENOMEM, genre_echec::autre);
 }
 
+bool identite_sure(poignee_systeme p) {
+    return !identite_douteuse(static_cast<int>(p));
+}
+
 std::optional<identite_fichier> identite(poignee_systeme p) {
     struct stat infos {};
     return ::fstat(static_cast<int>(p), &infos) == 0 ? identite_de(infos) : std::nullopt;

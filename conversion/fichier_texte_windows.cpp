@@ -101,7 +101,7 @@ bool meme_fichier(HANDLE sortie, HANDLE route) {
 
 // A disk file on a local volume the system names: there two files' numbers tell them
 // apart. A mapped network drive, or a volume left unnamed, proves nothing.
-bool identite_sure(HANDLE h) {
+bool identite_locale(HANDLE h) {
     std::wstring chemin(32768, L'\0');
     const DWORD n = ::GetFinalPathNameByHandleW(h, chemin.data(), static_cast<DWORD>(chemin.size()),
                                                 VOLUME_NAME_DOS);
@@ -162,7 +162,7 @@ void refuser_route(HANDLE sortie, bool existait, const std::filesystem::path& ch
     }
     const std::optional<identite> s = par_index(sortie), r = par_index(route);
     const bool prouve =
-        s && r && s->volume == r->volume && identite_sure(sortie) && identite_sure(route);
+        s && r && s->volume == r->volume && identite_locale(sortie) && identite_locale(route);
     if (prouve || !existait || taille(sortie) != taille(route)) {
         return;
     }
@@ -254,6 +254,10 @@ std::optional<identite_fichier> identite_de(HANDLE h) {
 
 std::optional<identite_fichier> identite(poignee_systeme p) {
     return identite_de(handle(p));
+}
+
+bool identite_sure(poignee_systeme p) {
+    return identite_locale(handle(p));
 }
 
 fichier_lecture::fichier_lecture(const std::filesystem::path& chemin)
