@@ -73,7 +73,7 @@ conversion::fichier_lecture ouvrir_route(const std::string& route) {
 
 // "-" stands for the standard streams; the status then moves out of the output's way.
 int convertir_un(const std::string& route, const std::string& sortie, std::ostream& flux_sortie,
-                 std::ostream& erreurs, flux_fermes fermes) {
+                 std::ostream& erreurs, flux_fermes fermes, bool gpx) {
     const bool sur_la_sortie = sortie == "-";
     if (route == "-" && fermes.entree) {
         erreurs << messages::flux_ferme(true) << '\n';
@@ -82,6 +82,7 @@ int convertir_un(const std::string& route, const std::string& sortie, std::ostre
     try {
         etat_retenu etat;
         conversion::verification v;
+        std::size_t ignores = 0;
         bool sortie_fermee = false;
         conversion::sans_manque_de_memoire([&] {
             auto entree = ouvrir_route(route);
@@ -93,14 +94,25 @@ int convertir_un(const std::string& route, const std::string& sortie, std::ostre
                                ? conversion::fichier_ecriture::sortie_standard(entree)
                                : conversion::fichier_ecriture(chemin_utf8(sortie), entree);
             flux_sortie.flush();
-            conversion::transcrire(entree, fichier, etat, &v);
+            if (gpx) {
+                conversion::transcrire_gpx(entree, fichier, etat, nom_trace(route), &v, ignores);
+            } else {
+                conversion::transcrire(entree, fichier, etat, &v);
+            }
         });
         if (sortie_fermee) {
             erreurs << messages::flux_ferme(false) << '\n';
             return 1;
         }
         (sur_la_sortie ? erreurs : flux_sortie) << etat.texte() << '\n';
-        avertir(v.bilan(), route, erreurs);
+        if (gpx) {
+            if (const std::string a = messages::avertissement_gpx(v.bilan(), ignores, route);
+                !a.empty()) {
+                erreurs << a << '\n';
+            }
+        } else {
+            avertir(v.bilan(), route, erreurs);
+        }
         return 0;
     } catch (const erreur_es& e) {
         erreurs << messages::echec_conversion(e, route, sortie,
@@ -111,14 +123,14 @@ int convertir_un(const std::string& route, const std::string& sortie, std::ostre
 }
 
 int convertir_dans_dossier(const fs::path& dossier, const std::vector<std::string>& routes,
-                           std::ostream& sortie, std::ostream& erreurs) {
+                           bool gpx, std::ostream& sortie, std::ostream& erreurs) {
     for (const std::string& route : routes) {
         if (route == "-") {
             return erreur_usage(erreurs, "« - » ne se lit pas avec -d");
         }
     }
     // A well-formed command line whose batch cannot be made: said, nothing written.
-    auto plan = lot::planifier(dossier, routes);
+    auto plan = lot::planifier(dossier, routes, gpx);
     if (const auto* refus = std::get_if<std::string>(&plan)) {
         erreurs << *refus << '\n';
         return 1;
@@ -176,7 +188,7 @@ int verifier(const std::vector<std::string>& routes, std::ostream& sortie, std::
 int executer(const std::vector<std::string>& arguments, std::ostream& sortie, std::ostream& erreurs,
              flux_fermes fermes) {
     std::optional<fs::path> dossier;
-    bool verification = false;
+    bool verification = false, gpx = false;
     std::vector<std::string> fichiers;
     bool options_finies = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -195,6 +207,10 @@ int executer(const std::vector<std::string>& arguments, std::ostream& sortie, st
             verification = true;
         } else if (a == "--verifier") {
             return erreur_usage(erreurs, "--verifier est donné deux fois");
+        } else if (a == "--gpx" && !gpx) {
+            gpx = true;
+        } else if (a == "--gpx") {
+            return erreur_usage(erreurs, "--gpx est donné deux fois");
         } else if (a == "-d" && !dossier && i + 1 < arguments.size() && !arguments[i + 1].empty()) {
             dossier = chemin_utf8(arguments[++i]);
         } else if (a == "-d") {
@@ -208,6 +224,9 @@ int executer(const std::vector<std::string>& arguments, std::ostream& sortie, st
         if (dossier) {
             return erreur_usage(erreurs, "--verifier ne va pas avec -d");
         }
+        if (gpx) {
+            return erreur_usage(erreurs, "--verifier ne va pas avec --gpx");
+        }
         if (fichiers.empty()) {
             return erreur_usage(erreurs, "aucun fichier à vérifier");
         }
@@ -217,12 +236,12 @@ int executer(const std::vector<std::string>& arguments, std::ostream& sortie, st
         if (fichiers.empty()) {
             return erreur_usage(erreurs, "aucun fichier à convertir");
         }
-        return convertir_dans_dossier(*dossier, fichiers, sortie, erreurs);
+        return convertir_dans_dossier(*dossier, fichiers, gpx, sortie, erreurs);
     }
     if (fichiers.size() != 2) {
         return erreur_usage(erreurs);
     }
-    return convertir_un(fichiers[0], fichiers[1], sortie, erreurs, fermes);
+    return convertir_un(fichiers[0], fichiers[1], sortie, erreurs, fermes, gpx);
 }
 
 } // namespace cli

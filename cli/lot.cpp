@@ -23,17 +23,18 @@ struct hachage_chemin {
     std::size_t operator()(const fs::path& p) const noexcept { return fs::hash_value(p); }
 };
 
-fs::path sortie_dans(const fs::path& dossier, const std::string& route) {
+fs::path sortie_dans(const fs::path& dossier, const std::string& route, bool gpx) {
     fs::path nom_sortie = chemin_utf8(route).stem();
-    nom_sortie += ".txt";
+    nom_sortie += gpx ? ".gpx" : ".txt";
     return dossier / nom_sortie;
 }
 
 } // namespace
 
 std::variant<plan, std::string> planifier(const fs::path& dossier,
-                                          const std::vector<std::string>& routes) {
+                                          const std::vector<std::string>& routes, bool gpx) {
     plan p;
+    p.gpx = gpx;
     for (const std::string& route : routes) {
         if (const auto i = identite_nommee(chemin_utf8(route))) {
             p.routes.emplace(*i, route);
@@ -47,7 +48,7 @@ std::variant<plan, std::string> planifier(const fs::path& dossier,
     identites par_sortie;
     p.sorties.reserve(routes.size());
     for (const std::string& route : routes) {
-        const fs::path cible = sortie_dans(dossier, route);
+        const fs::path cible = sortie_dans(dossier, route, gpx);
         const auto [place, nouveau] = par_nom.emplace(cle_nom(cible), route);
         if (!nouveau) {
             return place->second == route
@@ -138,6 +139,7 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
         try {
             etat_retenu etat;
             conversion::verification v;
+            std::size_t ignores = 0;
             std::string refus;
             conversion::sans_manque_de_memoire([&, &route = route, &cible = cible] {
                 conversion::fichier_lecture entree(chemin_utf8(route));
@@ -161,7 +163,12 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
                 // written, by the earlier one changing.
                 const bool sure = conversion::identite_sure(fichier.poignee());
                 const auto semblable = sure ? std::nullopt : contenus.meme_contenu(cible);
-                conversion::transcrire(entree, fichier, etat, &v);
+                if (p.gpx) {
+                    conversion::transcrire_gpx(entree, fichier, etat, nom_trace(route), &v,
+                                               ignores);
+                } else {
+                    conversion::transcrire(entree, fichier, etat, &v);
+                }
                 if (semblable) {
                     const auto& [premiere, octets] = *semblable;
                     if (lire(premiere->cible) != octets) {
@@ -184,7 +191,9 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
                 continue;
             }
             sortie << messages::conversion_lot(route, nom_cible, etat.texte()) << '\n';
-            if (const std::string a = messages::avertissement(v.bilan(), route); !a.empty()) {
+            if (const std::string a = p.gpx ? messages::avertissement_gpx(v.bilan(), ignores, route)
+                                            : messages::avertissement(v.bilan(), route);
+                !a.empty()) {
                 erreurs << a << '\n';
             }
         } catch (const conversion::erreur_es& e) {

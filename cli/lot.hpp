@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-// `-d DOSSIER FICHIER_RDN...`: every route into DOSSIER/NOM.txt.
+// `-d DOSSIER FICHIER_RDN...`: every route into DOSSIER/NOM.txt, or NOM.gpx.
 namespace cli::lot {
 
 struct hachage_identite {
@@ -30,12 +30,13 @@ struct plan {
     std::vector<std::pair<std::string, std::filesystem::path>> sorties;
     // The routes that are files on disk.
     identites routes;
+    bool gpx = false;
 };
 
 // The outputs of the routes, or why the batch cannot go ahead at all (two routes
 // with one output, an output that is a route): the message, nothing written.
 std::variant<plan, std::string> planifier(const std::filesystem::path& dossier,
-                                          const std::vector<std::string>& routes);
+                                          const std::vector<std::string>& routes, bool gpx);
 
 // Converts each route of the plan, on past the ones that fail: 0, or 1 when one did.
 int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs);

@@ -8,9 +8,9 @@ namespace cli::messages {
 namespace {
 
 #ifdef _WIN32
-#define RDN2PCX5_SORTIE_DOSSIER "DOSSIER\\NOM.txt"
+#define RDN2PCX5_DOSSIER_NOM "DOSSIER\\NOM"
 #else
-#define RDN2PCX5_SORTIE_DOSSIER "DOSSIER/NOM.txt"
+#define RDN2PCX5_DOSSIER_NOM "DOSSIER/NOM"
 #endif
 
 constexpr std::string_view entree_standard = "entrée standard";
@@ -61,8 +61,8 @@ std::string problemes(const conversion::bilan_verification& b) {
 
 } // namespace
 
-const std::string_view usage = "usage : rdn2pcx5-cli FICHIER_RDN FICHIER_TXT\n"
-                               "        rdn2pcx5-cli -d DOSSIER FICHIER_RDN...\n"
+const std::string_view usage = "usage : rdn2pcx5-cli [--gpx] FICHIER_RDN FICHIER_TXT\n"
+                               "        rdn2pcx5-cli [--gpx] -d DOSSIER FICHIER_RDN...\n"
                                "        rdn2pcx5-cli --verifier FICHIER_RDN...\n";
 
 // Lines of at most 79 characters: an 80-column console wraps none of them.
@@ -72,9 +72,12 @@ const std::string_view aide =
     "\n"
     "  FICHIER_RDN FICHIER_TXT   convertit FICHIER_RDN dans FICHIER_TXT, tel quel\n"
     "                            (« - » : entrée standard, sortie standard)\n"
-    "  -d DOSSIER FICHIER_RDN... convertit chaque fichier dans " RDN2PCX5_SORTIE_DOSSIER "\n"
+    "  -d DOSSIER FICHIER_RDN... convertit chaque fichier dans " RDN2PCX5_DOSSIER_NOM ".txt\n"
     "  --verifier FICHIER_RDN... vérifie que le fichier PCX5 garderait chaque point\n"
     "                            exact, sans rien écrire (« - » : entrée standard)\n"
+    "  --gpx                     écrit un fichier GPX 1.1 au lieu du fichier PCX5\n"
+    "                            (avec -d : " RDN2PCX5_DOSSIER_NOM ".gpx) ; ses nombres sont ceux\n"
+    "                            du parcours, exacts\n"
     "  -h, --help                affiche cette aide\n"
     "  --version                 affiche la version\n"
     "\n"
@@ -192,6 +195,24 @@ std::string avertissement(const conversion::bilan_verification& b, const std::st
         return message(la_route(route), texte);
     }
     return {};
+}
+
+std::string avertissement_gpx(const conversion::bilan_verification& b, std::size_t ignores,
+                              const std::string& route) {
+    if (b.sans_position()) {
+        return message(la_route(route), "attention : aucune ligne POSITION");
+    }
+    const std::size_t laisses = ignores + b.nb_ignores;
+    if (laisses == 0) {
+        return {};
+    }
+    std::string texte = "attention : " + nombre_de(laisses, "point") + " " +
+                        (laisses >= 2 ? "ignorés" : "ignoré") + ", " +
+                        std::to_string(b.nb_points - ignores) + " dans le fichier GPX";
+    if (route != "-") {
+        texte += " (" + commande_verifier(route) + ")";
+    }
+    return message(la_route(route), texte);
 }
 
 std::string ligne_constat(const conversion::constat& c, const std::string& route) {

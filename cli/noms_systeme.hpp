@@ -13,6 +13,10 @@ namespace cli {
 // paths would take another code page.
 std::filesystem::path chemin_utf8(const std::string& utf8);
 
+// The name of a route's GPX track: its file name without ".rdn", as UTF-8; none for
+// the standard input.
+std::string nom_trace(const std::string& route);
+
 // The identity of the file a name reaches (links followed); none for what is not a
 // regular file on disk.
 std::optional<conversion::identite_fichier> identite_nommee(const std::filesystem::path& chemin);

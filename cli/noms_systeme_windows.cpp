@@ -10,6 +10,18 @@ std::filesystem::path chemin_utf8(const std::string& utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+std::string nom_trace(const std::string& route) {
+    if (route == "-") {
+        return {};
+    }
+    const std::filesystem::path nom = chemin_utf8(route).filename();
+    const std::wstring extension = nom.extension().wstring();
+    const bool rdn = extension.size() == 4 && (extension[1] | 0x20) == L'r' &&
+                     (extension[2] | 0x20) == L'd' && (extension[3] | 0x20) == L'n';
+    const std::u8string u8 = (rdn ? nom.stem() : nom).u8string();
+    return std::string(u8.begin(), u8.end());
+}
+
 std::optional<conversion::identite_fichier> identite_nommee(const std::filesystem::path& chemin) {
     // Asking for its attributes alone opens any file, folders and files in use too.
     const HANDLE h = ::CreateFileW(chemin.c_str(), FILE_READ_ATTRIBUTES,

@@ -1,23 +1,48 @@
 #include "convertir.hpp"
 
+#include "ecrire_gpx.hpp"
 #include "ecrire_pcx5.hpp"
 #include "erreur_es.hpp"
 #include "lire_rdn.hpp"
 
 namespace conversion {
 
-void transcrire(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat,
-                verification* v) {
-    sans_manque_de_memoire([&] {
-        trace t;
-        lire_rdn(route.flux(), &t, v);
-        // Only now: a route that cannot be read leaves an earlier output whole.
-        sortie.tronquer();
-        ecrire_pcx5(sortie.flux(), t);
-    });
+namespace {
+
+// Reads the whole route, empties the output, writes it, reports, closes the route,
+// then the output: `lire_et_ecrire(vider)` calls vider() between its reading and its
+// writing.
+template <class Travail>
+void mener(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat,
+           Travail&& lire_et_ecrire) {
+    // Only once read: a route that cannot be read leaves an earlier output whole.
+    sans_manque_de_memoire([&] { lire_et_ecrire([&sortie] { sortie.tronquer(); }); });
     etat.afficher(texte_termine);
     route.fermer();
     sortie.fermer();
+}
+
+} // namespace
+
+void transcrire(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat,
+                verification* v) {
+    mener(route, sortie, etat, [&](auto&& vider) {
+        trace t;
+        lire_rdn(route.flux(), &t, v);
+        vider();
+        ecrire_pcx5(sortie.flux(), t);
+    });
+}
+
+void transcrire_gpx(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat,
+                    std::string_view nom, verification* v, std::size_t& ignores) {
+    mener(route, sortie, etat, [&](auto&& vider) {
+        points_gpx points;
+        lire_rdn(route.flux(), nullptr, v, &points);
+        ignores = points.nb_ignores();
+        vider();
+        ecrire_gpx(sortie.flux(), points, nom);
+    });
 }
 
 void convertir(const selection& choix, ligne_etat& etat, verification* v) {

@@ -3,6 +3,7 @@
 #include "fichier_texte.hpp"
 #include "verification.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -33,6 +34,11 @@ inline constexpr std::string_view texte_termine = "Conversion terminée";
 // erreur_es. With `v`, the route is checked on the same reading.
 void transcrire(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat,
                 verification* v = nullptr);
+
+// The same run writing a GPX track named `nom` instead: each point exact. The points
+// left out, whose numbers cannot be read, are counted in `ignores`.
+void transcrire_gpx(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat,
+                    std::string_view nom, verification* v, std::size_t& ignores);
 
 // One whole conversion run from the selection.
 void convertir(const selection& choix, ligne_etat& etat, verification* v = nullptr);

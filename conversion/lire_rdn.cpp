@@ -25,6 +25,9 @@ void lire_rdn(std::streambuf& route, trace* t, verification* v, observateur_posi
         if (altitude && t != nullptr) {
             t->fixer_altitude(caracteres(ligne, 13, 20));
         }
+        if (altitude && o != nullptr) {
+            o->altitude(ligne);
+        }
         if (v != nullptr) {
             v->autre(ligne, altitude);
         }

@@ -16,10 +16,12 @@ namespace conversion {
 inline constexpr std::size_t longueur_lue = 256;
 
 // Shown each POSITION line (its first longueur_lue characters) as the reader takes
-// it: for a drawing of the route made in the same pass.
+// it, and each ALTITUDE line: for a drawing of the route or a GPX track made in the
+// same pass.
 class observateur_positions {
 public:
     virtual void position(std::string_view ligne) = 0;
+    virtual void altitude(std::string_view ligne) { static_cast<void>(ligne); }
 
 protected:
     ~observateur_positions() = default;

@@ -24,8 +24,8 @@ using outils::utf8;
 
 const fs::path donnees = RDN2PCX5_DONNEES;
 const std::string cli = RDN2PCX5_CLI;
-const std::string usage = "usage : rdn2pcx5-cli FICHIER_RDN FICHIER_TXT\n"
-                          "        rdn2pcx5-cli -d DOSSIER FICHIER_RDN...\n"
+const std::string usage = "usage : rdn2pcx5-cli [--gpx] FICHIER_RDN FICHIER_TXT\n"
+                          "        rdn2pcx5-cli [--gpx] -d DOSSIER FICHIER_RDN...\n"
                           "        rdn2pcx5-cli --verifier FICHIER_RDN...\n";
 
 #ifdef _WIN32
@@ -104,6 +104,8 @@ TEST_F(Cli, ErreursDUsage) {
                                                       {"-d", "x", "-"},
                                                       {"--verifier"},
                                                       {"--verifier", "-d", "x", "a.rdn"},
+                                                      {"--verifier", "--gpx", "a.rdn"},
+                                                      {"--gpx", "--gpx", "a.rdn", "b.gpx"},
                                                       {"-d", "", "a.rdn"}}) {
         std::vector<std::string> ligne{cli};
         ligne.insert(ligne.end(), arguments.begin(), arguments.end());
@@ -181,6 +183,52 @@ TEST_F(Cli, EchecsDeFichier) {
         EXPECT_EQ(r.erreurs, c.message);
     }
     EXPECT_FALSE(fs::exists(dossier / "s.txt"));
+}
+
+// GPX instead of PCX5, through the same run and the same file rules.
+TEST_F(Cli, Gpx) {
+    const std::string doree = lire_octets(donnees / "boucle.gpx");
+    auto avec_nom = [&doree](const std::string& nom) {
+        std::string g = doree;
+        const std::size_t debut = g.find("<name>") + 6;
+        return g.replace(debut, g.find("</name>") - debut, nom);
+    };
+    const fs::path sortie = dossier / "sortie.gpx";
+    auto r = lancer({cli, "--gpx", utf8(route), utf8(sortie)});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.sortie, "Conversion terminée\n");
+    EXPECT_EQ(r.erreurs, ""); // every point exact, none left out
+    EXPECT_EQ(lire_octets(sortie), avec_nom("Randonnée été"));
+
+    r = lancer({cli, "--gpx", "-", "-"}, {.entree = route, .sortie_binaire = true});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.erreurs, "Conversion terminée\n");
+    std::string sans_nom = doree;
+    sans_nom.erase(sans_nom.find("    <name>"), sans_nom.find("    <trkseg>") - sans_nom.find("    <name>"));
+    EXPECT_EQ(r.sortie, sans_nom);
+
+    const fs::path cible = dossier / "gpx";
+    fs::create_directory(cible);
+    r = lancer({cli, "--gpx", "-d", utf8(cible), utf8(route), utf8(donnees / "bordures.rdn")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(lire_octets(cible / u8"Randonnée été.gpx"), avec_nom("Randonnée été"));
+    std::string bordures = lire_octets(donnees / "bordures.gpx");
+    const std::string nom_dore = "bordures été à pied";
+    EXPECT_EQ(lire_octets(cible / "bordures.gpx"),
+              bordures.replace(bordures.find(nom_dore), nom_dore.size(), "bordures"));
+    EXPECT_EQ(r.erreurs, cite(donnees / "bordures.rdn") +
+                             "attention : 2 points ignorés, 4 dans le fichier GPX (rdn2pcx5-cli "
+                             "--verifier " +
+                             utf8(donnees / "bordures.rdn") + ")\n");
+
+    // The route is never the output; an output keeps its bytes when the route fails.
+    r = lancer({cli, "--gpx", utf8(route), utf8(route)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs, cite(route) + route_en_sortie);
+    outils::ecrire_octets(sortie, "ancienne sortie");
+    r = lancer({cli, "--gpx", utf8(dossier / "absente.rdn"), utf8(sortie)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(lire_octets(sortie), "ancienne sortie");
 }
 
 TEST_F(Cli, FluxStandards) {

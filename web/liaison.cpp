@@ -5,6 +5,7 @@
 // The route and the PCX5 file live in room the module keeps from one route to the
 // next: memory costs most at its first touch, and the page writes a route straight
 // into that room as it reads it.
+#include "conversion/ecrire_gpx.hpp"
 #include "conversion/ecrire_pcx5.hpp"
 #include "conversion/erreur_es.hpp"
 #include "conversion/lire_rdn.hpp"
@@ -39,8 +40,8 @@ struct zone {
     std::size_t capacite = 0;
 } entree;
 
-// The last PCX5 file, its room kept.
-std::string sortie_pcx5;
+// The last PCX5 and GPX files, their room kept.
+std::string sortie_pcx5, sortie_gpx;
 
 // The route's bytes read in place, without a copy.
 struct source_memoire : std::streambuf {
@@ -77,7 +78,7 @@ private:
 
 // The altitude text read as a number, when it is one; a short number brings the
 // start of its closing tag into the text ("12.000</").
-double altitude(std::string_view texte) {
+double altitude_lue(std::string_view texte) {
     texte = texte.substr(0, texte.find('<'));
     while (!texte.empty() && texte.front() == ' ') {
         texte.remove_prefix(1);
@@ -100,7 +101,12 @@ struct coordonnees {
 // them, so only the others are looked at during the reading.
 class points_dessin : public conversion::observateur_positions {
 public:
+    // Each line is shown to the GPX track as well, made in the same pass.
+    explicit points_dessin(conversion::points_gpx& gpx) : gpx_(gpx) {}
+
+    void altitude(std::string_view ligne) override { gpx_.altitude(ligne); }
     void position(std::string_view ligne) override {
+        gpx_.position(ligne);
         ++nb_points_;
         if (!conversion::forme_reguliere(ligne)) [[unlikely]] {
             const auto route =
@@ -129,7 +135,7 @@ public:
                 const coordonnees c =
                     regulier ? lues(conversion::lire_coordonnees(p.position())) : autre->c;
                 points.insert(points.end(), {static_cast<double>(k), c.latitude, c.longitude,
-                                             altitude(p.texte_altitude())});
+                                             altitude_lue(p.texte_altitude())});
                 marques.push_back(inexact ? 1 : 0);
             }
             if (!regulier) {
@@ -151,6 +157,7 @@ private:
         return c ? coordonnees{c->first, c->second} : coordonnees{};
     }
 
+    conversion::points_gpx& gpx_;
     std::size_t nb_points_ = 0;
     std::vector<autre_point> autres_;
 };
@@ -211,10 +218,16 @@ val zone_entree(double taille) {
     return resultat;
 }
 
-// Converts the first `taille` bytes of the room. The PCX5 bytes come as a view,
-// valid until the next call into the module; at most about `points_dessines`
-// points, besides the inexact ones, to draw.
-val convertir_zone(std::size_t taille, std::size_t points_dessines) {
+// A view of bytes the module keeps, valid until the next call into it.
+val vue(std::string_view octets) {
+    return val(emscripten::typed_memory_view(
+        octets.size(), reinterpret_cast<const std::uint8_t*>(octets.data())));
+}
+
+// Converts the first `taille` bytes of the room, into a PCX5 file and a GPX track
+// named `nom`, both as views; at most about `points_dessines` points, besides the
+// inexact ones, to draw.
+val convertir_zone(std::size_t taille, std::size_t points_dessines, std::string nom) {
     val resultat = val::object();
     try {
         conversion::sans_manque_de_memoire([&] {
@@ -222,14 +235,16 @@ val convertir_zone(std::size_t taille, std::size_t points_dessines) {
             conversion::trace t;
             constats_page constats;
             conversion::verification v(&constats);
-            points_dessin p;
+            conversion::points_gpx gpx;
+            points_dessin p(gpx);
             conversion::lire_rdn(route, &t, &v, &p);
             sortie_memoire sortie(sortie_pcx5);
             conversion::ecrire_pcx5(sortie, t);
-            const std::string_view pcx5 = sortie.ecrits();
-            resultat.set("pcx5",
-                         val(emscripten::typed_memory_view(
-                             pcx5.size(), reinterpret_cast<const std::uint8_t*>(pcx5.data()))));
+            resultat.set("pcx5", vue(sortie.ecrits()));
+            sortie_memoire sortie_trace(sortie_gpx);
+            conversion::ecrire_gpx(sortie_trace, gpx, nom);
+            resultat.set("gpx", vue(sortie_trace.ecrits()));
+            resultat.set("nb_ignores_gpx", static_cast<double>(gpx.nb_ignores()));
             resultat.set("nb_points", static_cast<double>(t.nb_points()));
             const conversion::bilan_verification& b = v.bilan();
             resultat.set("nb_inexacts", static_cast<double>(b.nb_inexacts));

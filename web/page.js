@@ -39,14 +39,15 @@ const travailleur = (() => {
       }
     }
     // One route at a time: they share the module's room.
-    async function convertir({ id, fichier, points }) {
+    async function convertir({ id, fichier, points, nom }) {
       const m = await pret;
       let r = m.zone_entree(fichier.size);
       if (r.zone) {
         try {
-          r = m.convertir_zone(await lire(fichier, r.zone, id), points);
+          r = m.convertir_zone(await lire(fichier, r.zone, id), points, nom);
           if (r.pcx5) {
             r.pcx5 = new Blob([r.pcx5], { type: 'text/plain' });
+            r.gpx = new Blob([r.gpx], { type: 'application/gpx+xml' });
           }
         } catch (x) {
           r = { erreur: ILLISIBLE };
@@ -77,7 +78,7 @@ function convertir(fichier, barre) {
   const id = prochainId++;
   return new Promise((resoudre) => {
     attentes.set(id, { resoudre, barre });
-    travailleur.postMessage({ id, fichier, points: POINTS_DESSINES });
+    travailleur.postMessage({ id, fichier, points: POINTS_DESSINES, nom: nomTrace(fichier.name) });
   });
 }
 
@@ -126,6 +127,11 @@ function constats(c) {
     }
   }
   return lignes;
+}
+
+// The GPX track's name: the file's without ".rdn".
+function nomTrace(nom) {
+  return nom.replace(/\.rdn$/i, '');
 }
 
 function nomSortie(nom) {
@@ -232,11 +238,20 @@ function resultat(nom, r, idRoute) {
     }
     article.append(liste);
   }
-  const sortie = nomSortie(nom);
+  const sortie = nomSortie(nom), sortieGpx = sortie.replace(/\.txt$/, '.gpx');
   const lien = element('a', {
     href: URL.createObjectURL(r.pcx5), download: sortie,
   }, `Télécharger ${sortie}`);
-  article.append(element('p', {}, lien));
+  // GPX carries every number as the route writes it: the points in question too.
+  const lienGpx = element('a', {
+    href: URL.createObjectURL(r.gpx), download: sortieGpx,
+  }, `Télécharger ${sortieGpx}`);
+  article.append(element('p', {}, lien, ' ', lienGpx));
+  if (!r.exact && r.nb_points > 0) {
+    article.append(element('p', { class: 'explication' },
+      'Le fichier PCX5 ne peut pas porter ces points tels quels : le GPS les placera à côté ' +
+      'de leur vraie position, ou refusera leur ligne. Le fichier GPX les garde exacts.'));
+  }
   const points = pointsADessiner(r);
   if (points.length >= 2) {
     article.append(dessinTrace(points, idRoute));

@@ -26,10 +26,10 @@ const routes = {
 
 (async () => {
   const m = await require(path.resolve(modulePath))();
-  const convertir = (octets) => { // as the page's worker does, its bytes copied at once
+  const convertir = (octets, nom = 'route') => { // as the page's worker does, its bytes copied at once
     m.zone_entree(octets.length).zone.set(octets);
-    const r = m.convertir_zone(octets.length, 4000);
-    return r.erreur ? r : { ...r, pcx5: r.pcx5.slice() };
+    const r = m.convertir_zone(octets.length, 4000, nom);
+    return r.erreur ? r : { ...r, pcx5: r.pcx5.slice(), gpx: r.gpx.slice() };
   };
 
   // Memory the module cannot have is said, and the module goes on.
@@ -40,10 +40,14 @@ const routes = {
 
   let dorees = 0;
   for (const nom of fs.readdirSync(donnees).filter((n) => n.endsWith('.rdn'))) {
-    const r = convertir(fs.readFileSync(path.join(donnees, nom)));
+    // Named as the CLI's golden runs name their copy of the route.
+    const r = convertir(fs.readFileSync(path.join(donnees, nom)),
+                        `${nom.replace(/\.rdn$/, '')} été à pied`);
     assert.ok(!r.erreur, `${nom} : ${r.erreur}`);
     const attendu = fs.readFileSync(path.join(donnees, nom.replace(/\.rdn$/, '.txt')));
     assert.ok(Buffer.from(r.pcx5).equals(attendu), `${nom} : octets différents`);
+    const gpx = fs.readFileSync(path.join(donnees, nom.replace(/\.rdn$/, '.gpx')));
+    assert.ok(Buffer.from(r.gpx).equals(gpx), `${nom} : GPX différent`);
     ++dorees;
   }
   assert.ok(dorees >= 3, 'routes dorées');

@@ -9,6 +9,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
+const { execFileSync } = require('node:child_process');
 
 const [pageHtml, donnees, capture] = process.argv.slice(2);
 
@@ -84,6 +85,16 @@ async function attendreFichier(chemin) {
       await lien.click();
       const octets = await attendreFichier(path.join(telechargements, sortie));
       assert.ok(octets.equals(fs.readFileSync(path.join(donnees, sortie))), `${sortie} : octets`);
+      // The GPX file the CLI writes for the same route, byte for byte.
+      const sortieGpx = nom.replace(/\.rdn$/, '.gpx');
+      const lienGpx = await page.$(`a[download="${sortieGpx}"]`);
+      assert.ok(lienGpx, `lien ${sortieGpx}`);
+      await lienGpx.click();
+      const gpx = await attendreFichier(path.join(telechargements, sortieGpx));
+      const gpxCli = path.join(travail, sortieGpx);
+      execFileSync(process.env.RDN2PCX5_CLI, ['--gpx', path.join(donnees, nom), gpxCli],
+                   { stdio: 'ignore' });
+      assert.ok(gpx.equals(fs.readFileSync(gpxCli)), `${sortieGpx} : octets`);
     }
 
     const vue = await page.evaluate(() => {

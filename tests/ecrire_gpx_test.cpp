@@ -1,0 +1,120 @@
+#include "conversion/ecrire_gpx.hpp"
+#include "conversion/lire_rdn.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace std::string_literals;
+
+struct gpx {
+    std::string octets;
+    std::size_t ignores;
+};
+
+gpx ecrire(const std::string& route, std::string_view nom = "r") {
+    std::stringbuf source(route);
+    conversion::points_gpx points;
+    conversion::lire_rdn(source, nullptr, nullptr, &points);
+    std::stringbuf sortie;
+    conversion::ecrire_gpx(sortie, points, nom);
+    return {sortie.str(), points.nb_ignores()};
+}
+
+// The track's points, one line each, as the file holds them.
+std::string points_de(const std::string& octets) {
+    const std::size_t debut = octets.find("<trkseg>\n") + 9;
+    return octets.substr(debut, octets.find("    </trkseg>") - debut);
+}
+
+std::string position(const std::string& coordonnees) {
+    return "\t\t<POSITION>" + coordonnees + "</POSITION>\r\n";
+}
+std::string altitude(const std::string& texte) {
+    return "\t\t<ALTITUDE>" + texte + "</ALTITUDE>\r\n";
+}
+
+TEST(EcrireGpx, UnFichierGpxEntier) {
+    EXPECT_EQ(ecrire(position("45.123456,6.123456") + altitude("1234.567"), "Col d'été").octets,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<gpx version=\"1.1\" creator=\"rdn2pcx5\" "
+              "xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+              "  <trk>\n"
+              "    <name>Col d&apos;été</name>\n"
+              "    <trkseg>\n"
+              "      <trkpt lat=\"45.123456\" lon=\"6.123456\"><ele>1234.567</ele></trkpt>\n"
+              "    </trkseg>\n"
+              "  </trk>\n"
+              "</gpx>\n");
+    // The standard input has no name to give.
+    EXPECT_EQ(ecrire("", "").octets.find("<name>"), std::string::npos);
+}
+
+// Each number as the route writes it; a point whose numbers cannot be read, or lie
+// outside the Earth, left out and counted.
+TEST(EcrireGpx, LesPointsCommeLaRouteLesEcrit) {
+    struct cas {
+        const char* nom;
+        std::string route, points;
+        std::size_t ignores;
+    };
+    for (const cas& c : {
+             cas{"reunion", position("-21.1234567,55.7654321") + altitude("  12.500"),
+                 "      <trkpt lat=\"-21.1234567\" lon=\"55.7654321\"><ele>12.500</ele></trkpt>\n",
+                 0},
+             cas{"guyane_sans_altitude", position("5.123456,-52.123456"),
+                 "      <trkpt lat=\"5.123456\" lon=\"-52.123456\"/>\n", 0},
+             cas{"sept_decimales_est", position("45.1234567,10.1234567") + altitude("-3"),
+                 "      <trkpt lat=\"45.1234567\" lon=\"10.1234567\"><ele>-3</ele></trkpt>\n", 0},
+             cas{"altitude_sans_nombre",
+                 position("45.1,6.1") + altitude("haut") + position("45.2,6.2") +
+                     "abcALTITUDE    \n" + position("45.3,6.3") + altitude(""),
+                 "      <trkpt lat=\"45.1\" lon=\"6.1\"/>\n      <trkpt lat=\"45.2\" lon=\"6.2\"/>\n"
+                 "      <trkpt lat=\"45.3\" lon=\"6.3\"/>\n",
+                 0},
+             cas{"la_derniere_altitude_decide",
+                 position("45.1,6.1") + altitude("100") + altitude("200"),
+                 "      <trkpt lat=\"45.1\" lon=\"6.1\"><ele>200</ele></trkpt>\n", 0},
+             cas{"illisibles",
+                 "abcPOSITION\n" + position("45.1;6.1") + position("45.1,6.1x") +
+                     position("+45.1,6.1") + position("45.1,") + position("1e2,6.1"),
+                 "", 6},
+             cas{"hors_de_la_terre",
+                 position("90.5,6.1") + position("45.1,-180.000001") + position("-90,180") +
+                     altitude("1"),
+                 "      <trkpt lat=\"-90\" lon=\"180\"><ele>1</ele></trkpt>\n", 2},
+             // An ignored point's altitude is no one's.
+             cas{"altitude_d_un_point_ignore",
+                 position("45.1,6.1") + position("x") + altitude("300"),
+                 "      <trkpt lat=\"45.1\" lon=\"6.1\"/>\n", 1},
+             cas{"ctrl_z", position("45.1,6.1") + "\x1a" + position("45.2,6.2"),
+                 "      <trkpt lat=\"45.1\" lon=\"6.1\"/>\n", 0},
+         }) {
+        const gpx g = ecrire(c.route);
+        EXPECT_EQ(points_de(g.octets), c.points) << c.nom;
+        EXPECT_EQ(g.ignores, c.ignores) << c.nom;
+    }
+}
+
+// A name as XML takes it: escaped, valid UTF-8, without what XML 1.0 forbids.
+TEST(EcrireGpx, NomsEnXml) {
+    struct cas {
+        std::string nom, xml;
+    };
+    for (const cas& c : {
+             cas{"Tour & lac <2>", "Tour &amp; lac &lt;2&gt;"},
+             cas{"l'\"été\"", "l&apos;&quot;été&quot;"},
+             cas{"a\xff" "b\xc3", "a\xef\xbf\xbd" "b\xef\xbf\xbd"},
+             cas{"\xed\xa0\x80x", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdx"},
+             cas{"a\x01\x1b" "b\tc\x7f", "ab\tc\x7f"},
+             cas{"\xef\xbf\xbe\xef\xbf\xbf" "fin", "fin"},
+             cas{"\xf0\x9f\x97\xbb", "\xf0\x9f\x97\xbb"},
+         }) {
+        EXPECT_EQ(conversion::texte_xml(c.nom), c.xml) << c.nom;
+    }
+}
+
+} // namespace
