@@ -101,12 +101,7 @@ struct coordonnees {
 // them, so only the others are looked at during the reading.
 class points_dessin : public conversion::observateur_positions {
 public:
-    // Each line is shown to the GPX track as well, made in the same pass.
-    explicit points_dessin(conversion::points_gpx& gpx) : gpx_(gpx) {}
-
-    void altitude(std::string_view ligne) override { gpx_.altitude(ligne); }
     void position(std::string_view ligne) override {
-        gpx_.position(ligne);
         ++nb_points_;
         if (!conversion::forme_reguliere(ligne)) [[unlikely]] {
             const auto route =
@@ -157,7 +152,6 @@ private:
         return c ? coordonnees{c->first, c->second} : coordonnees{};
     }
 
-    conversion::points_gpx& gpx_;
     std::size_t nb_points_ = 0;
     std::vector<autre_point> autres_;
 };
@@ -220,14 +214,40 @@ val zone_entree(double taille) {
 
 // A view of bytes the module keeps, valid until the next call into it.
 val vue(std::string_view octets) {
-    return val(emscripten::typed_memory_view(
-        octets.size(), reinterpret_cast<const std::uint8_t*>(octets.data())));
+    return val(emscripten::typed_memory_view(octets.size(),
+                                             reinterpret_cast<const std::uint8_t*>(octets.data())));
 }
 
-// Converts the first `taille` bytes of the room, into a PCX5 file and a GPX track
-// named `nom`, both as views; at most about `points_dessines` points, besides the
-// inexact ones, to draw.
-val convertir_zone(std::size_t taille, std::size_t points_dessines, std::string nom) {
+// What the page says when a route cannot be converted.
+val echec(const conversion::erreur_es& e) {
+    val resultat = val::object();
+    resultat.set("erreur", e.code() == ENOMEM ? std::string(sans_memoire)
+                                              : conversion::texte_affiche(e.what()));
+    return resultat;
+}
+
+// The GPX track of the first `taille` bytes of the room, named `nom`, as a view.
+val gpx_zone(std::size_t taille, std::string nom) {
+    val resultat = val::object();
+    try {
+        conversion::sans_manque_de_memoire([&] {
+            source_memoire route(entree.octets.get(), std::min(taille, entree.capacite));
+            conversion::points_gpx gpx;
+            conversion::lire_rdn(route, nullptr, nullptr, &gpx);
+            sortie_memoire sortie(sortie_gpx);
+            conversion::ecrire_gpx(sortie, gpx, nom);
+            resultat.set("gpx", vue(sortie.ecrits()));
+            resultat.set("nb_ignores", static_cast<double>(gpx.nb_ignores()));
+        });
+    } catch (const conversion::erreur_es& e) {
+        resultat = echec(e);
+    }
+    return resultat;
+}
+
+// Converts the first `taille` bytes of the room. The PCX5 bytes come as a view; at
+// most about `points_dessines` points, besides the inexact ones, to draw.
+val convertir_zone(std::size_t taille, std::size_t points_dessines) {
     val resultat = val::object();
     try {
         conversion::sans_manque_de_memoire([&] {
@@ -235,16 +255,11 @@ val convertir_zone(std::size_t taille, std::size_t points_dessines, std::string 
             conversion::trace t;
             constats_page constats;
             conversion::verification v(&constats);
-            conversion::points_gpx gpx;
-            points_dessin p(gpx);
+            points_dessin p;
             conversion::lire_rdn(route, &t, &v, &p);
             sortie_memoire sortie(sortie_pcx5);
             conversion::ecrire_pcx5(sortie, t);
             resultat.set("pcx5", vue(sortie.ecrits()));
-            sortie_memoire sortie_trace(sortie_gpx);
-            conversion::ecrire_gpx(sortie_trace, gpx, nom);
-            resultat.set("gpx", vue(sortie_trace.ecrits()));
-            resultat.set("nb_ignores_gpx", static_cast<double>(gpx.nb_ignores()));
             resultat.set("nb_points", static_cast<double>(t.nb_points()));
             const conversion::bilan_verification& b = v.bilan();
             resultat.set("nb_inexacts", static_cast<double>(b.nb_inexacts));
@@ -257,9 +272,7 @@ val convertir_zone(std::size_t taille, std::size_t points_dessines, std::string 
             resultat.set("inexacts", inexacts);
         });
     } catch (const conversion::erreur_es& e) {
-        resultat = val::object();
-        resultat.set("erreur", e.code() == ENOMEM ? std::string(sans_memoire)
-                                                  : conversion::texte_affiche(e.what()));
+        resultat = echec(e);
     }
     return resultat;
 }
@@ -269,4 +282,5 @@ val convertir_zone(std::size_t taille, std::size_t points_dessines, std::string 
 EMSCRIPTEN_BINDINGS(rdn2pcx5) {
     emscripten::function("zone_entree", &zone_entree);
     emscripten::function("convertir_zone", &convertir_zone);
+    emscripten::function("gpx_zone", &gpx_zone);
 }

@@ -39,15 +39,23 @@ const travailleur = (() => {
       }
     }
     // One route at a time: they share the module's room.
-    async function convertir({ id, fichier, points, nom }) {
+    // With "gpx", the route's GPX track alone, asked for when it is to be downloaded.
+    async function convertir({ id, fichier, points, nom, gpx }) {
       const m = await pret;
       let r = m.zone_entree(fichier.size);
       if (r.zone) {
         try {
-          r = m.convertir_zone(await lire(fichier, r.zone, id), points, nom);
-          if (r.pcx5) {
-            r.pcx5 = new Blob([r.pcx5], { type: 'text/plain' });
-            r.gpx = new Blob([r.gpx], { type: 'application/gpx+xml' });
+          const taille = await lire(fichier, r.zone, id);
+          if (gpx) {
+            r = m.gpx_zone(taille, nom);
+            if (r.gpx) {
+              r.gpx = new Blob([r.gpx], { type: 'application/gpx+xml' });
+            }
+          } else {
+            r = m.convertir_zone(taille, points);
+            if (r.pcx5) {
+              r.pcx5 = new Blob([r.pcx5], { type: 'text/plain' });
+            }
           }
         } catch (x) {
           r = { erreur: ILLISIBLE };
@@ -74,12 +82,37 @@ travailleur.onmessage = (e) => {
   attentes.delete(e.data.id);
   attente.resoudre(e.data.r);
 };
-function convertir(fichier, barre) {
+function convertir(fichier, barre, gpx = false) {
   const id = prochainId++;
   return new Promise((resoudre) => {
     attentes.set(id, { resoudre, barre });
-    travailleur.postMessage({ id, fichier, points: POINTS_DESSINES, nom: nomTrace(fichier.name) });
+    travailleur.postMessage({ id, fichier, points: POINTS_DESSINES, nom: nomTrace(fichier.name), gpx });
   });
+}
+
+// The GPX link of a route: its file made when the link is first followed (most
+// users download one of the two), then downloaded as any link is.
+function lienGpx(fichier, sortie) {
+  const lien = element('a', { href: '#', download: sortie }, `Télécharger ${sortie}`);
+  lien.addEventListener('click', async (e) => {
+    if (lien.getAttribute('href') !== '#') {
+      return;
+    }
+    e.preventDefault();
+    if (lien.dataset.enCours) {
+      return;
+    }
+    lien.dataset.enCours = '1';
+    const r = await convertir(fichier, { value: 0 }, true);
+    delete lien.dataset.enCours;
+    if (r.erreur) {
+      lien.replaceWith(element('span', {}, r.erreur));
+      return;
+    }
+    lien.setAttribute('href', URL.createObjectURL(r.gpx));
+    lien.click();
+  });
+  return lien;
 }
 
 function element(nom, attributs = {}, ...enfants) {
@@ -220,7 +253,8 @@ function profil(points, idRoute) {
   return [svg, legende];
 }
 
-function resultat(nom, r, idRoute) {
+function resultat(fichier, r, idRoute) {
+  const nom = fichier.name;
   const article = element('article', { 'aria-labelledby': `${idRoute}-nom` });
   article.append(element('h2', { id: `${idRoute}-nom` }, nom));
   if (r.erreur) {
@@ -243,10 +277,7 @@ function resultat(nom, r, idRoute) {
     href: URL.createObjectURL(r.pcx5), download: sortie,
   }, `Télécharger ${sortie}`);
   // GPX carries every number as the route writes it: the points in question too.
-  const lienGpx = element('a', {
-    href: URL.createObjectURL(r.gpx), download: sortieGpx,
-  }, `Télécharger ${sortieGpx}`);
-  article.append(element('p', {}, lien, ' ', lienGpx));
+  article.append(element('p', {}, lien, ' ', lienGpx(fichier, sortieGpx)));
   if (!r.exact && r.nb_points > 0) {
     article.append(element('p', { class: 'explication' },
       'Le fichier PCX5 ne peut pas porter ces points tels quels : le GPS les placera à côté ' +
@@ -278,7 +309,7 @@ async function traiter(fichiers) {
     attente.append(element('p', {}, 'Conversion en cours…'));
     resultats.append(attente);
     const r = await convertir(fichier, barre);
-    const [article, phrase] = resultat(fichier.name, r, idRoute);
+    const [article, phrase] = resultat(fichier, r, idRoute);
     attente.replaceWith(article);
     dits.push(phrase);
   }

@@ -28,8 +28,13 @@ const routes = {
   const m = await require(path.resolve(modulePath))();
   const convertir = (octets, nom = 'route') => { // as the page's worker does, its bytes copied at once
     m.zone_entree(octets.length).zone.set(octets);
-    const r = m.convertir_zone(octets.length, 4000, nom);
-    return r.erreur ? r : { ...r, pcx5: r.pcx5.slice(), gpx: r.gpx.slice() };
+    const r = m.convertir_zone(octets.length, 4000);
+    if (r.erreur) {
+      return r;
+    }
+    const pcx5 = r.pcx5.slice(); // the next call may move the module's memory
+    const g = m.gpx_zone(octets.length, nom);
+    return { ...r, pcx5, gpx: g.gpx.slice() };
   };
 
   // Memory the module cannot have is said, and the module goes on.
