@@ -115,8 +115,16 @@ public:
     // besides the inexact ones: for each its number from 1, latitude, longitude and
     // altitude (NaN where the route gives no number), and in `inexacts` 1 for an
     // inexact one.
-    val gardes(const conversion::trace& t, std::size_t nombre, val& inexacts) const {
+    // Past `marques` inexact points, they are thinned as the others are: the page then
+    // draws the whole track as in question.
+    val gardes(const conversion::trace& t, std::size_t nombre, std::size_t marques_max,
+               val& inexacts) const {
         const std::size_t n = t.nb_points();
+        std::size_t nb_inexacts = 0;
+        for (const autre_point& a : autres_) {
+            nb_inexacts += a.inexact ? 1 : 0;
+        }
+        const bool marquer = nb_inexacts <= marques_max;
         const std::size_t pas =
             std::max<std::size_t>(1, (n + nombre - 1) / std::max<std::size_t>(nombre, 1));
         std::vector<double> points;
@@ -125,7 +133,7 @@ public:
         for (std::size_t k = 1; k <= n; ++k) {
             const bool regulier = autre == autres_.end() || autre->numero != k;
             const bool inexact = !regulier && autre->inexact;
-            if (inexact || (k - 1) % pas == 0 || k == n) {
+            if ((inexact && marquer) || (k - 1) % pas == 0 || k == n) {
                 const conversion::point_trace& p = t.point(k);
                 const coordonnees c =
                     regulier ? lues(conversion::lire_coordonnees(p.position())) : autre->c;
@@ -156,12 +164,18 @@ private:
     std::vector<autre_point> autres_;
 };
 
-// The check's findings as the page shows them: for each its kind (1 inexact, 2
-// ignored, 3 without altitude), the point and the line, and for an inexact one the route's
-// coordinates and the track line's, one text a line.
+// The check's first `nombre` findings as the page shows them: for each its kind (1
+// inexact, 2 ignored, 3 without altitude), the point and the line, and for an
+// inexact one the route's coordinates and the track line's, one text a line; the
+// others counted.
 class constats_page final : public conversion::observateur_constats {
 public:
+    explicit constats_page(std::size_t nombre) : nombre_(nombre) {}
+
     void constater(const conversion::constat& c) override {
+        if (total_++ >= nombre_) {
+            return;
+        }
         genres_.push_back(c.quoi == conversion::constat::genre::inexact  ? 1
                           : c.quoi == conversion::constat::genre::ignore ? 2
                                                                          : 3);
@@ -175,10 +189,12 @@ public:
         d.set("genres", copie(genres_));
         d.set("numeros", copie(numeros_));
         d.set("textes", textes_);
+        d.set("total", static_cast<double>(total_));
         return d;
     }
 
 private:
+    std::size_t nombre_, total_ = 0;
     std::vector<std::uint8_t> genres_;
     std::vector<double> numeros_; // point, line
     std::string textes_;
@@ -246,14 +262,16 @@ val gpx_zone(std::size_t taille, std::string nom) {
 }
 
 // Converts the first `taille` bytes of the room. The PCX5 bytes come as a view; at
-// most about `points_dessines` points, besides the inexact ones, to draw.
-val convertir_zone(std::size_t taille, std::size_t points_dessines) {
+// most about `points_dessines` points to draw, besides the inexact ones up to
+// `marques`; the first `constats_listes` findings.
+val convertir_zone(std::size_t taille, std::size_t points_dessines, std::size_t marques,
+                   std::size_t constats_listes) {
     val resultat = val::object();
     try {
         conversion::sans_manque_de_memoire([&] {
             source_memoire route(entree.octets.get(), std::min(taille, entree.capacite));
             conversion::trace t;
-            constats_page constats;
+            constats_page constats(constats_listes);
             conversion::verification v(&constats);
             points_dessin p;
             conversion::lire_rdn(route, &t, &v, &p);
@@ -268,7 +286,7 @@ val convertir_zone(std::size_t taille, std::size_t points_dessines) {
             resultat.set("exact", b.exact() && !b.sans_position());
             resultat.set("constats", constats.donnees());
             val inexacts = val::undefined();
-            resultat.set("points", p.gardes(t, points_dessines, inexacts));
+            resultat.set("points", p.gardes(t, points_dessines, marques, inexacts));
             resultat.set("inexacts", inexacts);
         });
     } catch (const conversion::erreur_es& e) {

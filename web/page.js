@@ -3,6 +3,8 @@
 // to WebAssembly, their results shown in turn. Nothing is sent anywhere.
 
 const POINTS_DESSINES = 4000; // a long track is thinned to this, every inexact point kept
+const CONSTATS_LISTES = 200;  // the first points in question listed, the rest counted
+const TRIANGLES_MAX = 300;    // past this, the whole track is drawn as in question
 const NS = 'http://www.w3.org/2000/svg';
 const ILLISIBLE = 'Fichier illisible : le navigateur n\'a pu le lire.';
 
@@ -14,11 +16,31 @@ const travailleur = (() => {
   const code = module + `
     const pret = creerRdn2pcx5();
     const ILLISIBLE = ${JSON.stringify(ILLISIBLE)};
+    // The same bytes by slices, where the browser has no byte-stream readers.
+    async function lireParTranches(fichier, zone, id) {
+      let lu = 0;
+      while (lu < fichier.size) {
+        const tranche = new Uint8Array(await fichier.slice(lu, lu + (8 << 20)).arrayBuffer());
+        if (tranche.length === 0) {
+          break;
+        }
+        zone.set(tranche, lu);
+        lu += tranche.length;
+        postMessage({ id, lu });
+      }
+      return lu;
+    }
     // The file's bytes into the module's room for them; their number.
     async function lire(fichier, zone, id) {
+      let lecteur;
+      try {
+        lecteur = fichier.stream().getReader({ mode: 'byob' });
+      } catch (x) {
+        return lireParTranches(fichier, zone, id);
+      }
       // A pending read whose reader nothing else holds may be collected, and then
       // never ends.
-      const lecteur = self.lecteur = fichier.stream().getReader({ mode: 'byob' });
+      self.lecteur = lecteur;
       let morceau = new ArrayBuffer(1 << 20), lu = 0, annonce = 0;
       try {
         for (;;) {
@@ -40,7 +62,7 @@ const travailleur = (() => {
     }
     // One route at a time: they share the module's room.
     // With "gpx", the route's GPX track alone, asked for when it is to be downloaded.
-    async function convertir({ id, fichier, points, nom, gpx }) {
+    async function convertir({ id, fichier, points, marques, listes, nom, gpx }) {
       const m = await pret;
       let r = m.zone_entree(fichier.size);
       if (r.zone) {
@@ -52,7 +74,7 @@ const travailleur = (() => {
               r.gpx = new Blob([r.gpx], { type: 'application/gpx+xml' });
             }
           } else {
-            r = m.convertir_zone(taille, points);
+            r = m.convertir_zone(taille, points, marques, listes);
             if (r.pcx5) {
               r.pcx5 = new Blob([r.pcx5], { type: 'text/plain' });
             }
@@ -71,10 +93,26 @@ const travailleur = (() => {
   return new Worker(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
 })();
 
+const SANS_TRAVAILLEUR = 'La conversion n\'a pas pu démarrer dans ce navigateur.';
 let prochainId = 0;
 const attentes = new Map();
+let travailleurPerdu = false;
+// A worker that cannot start or that dies: each route waiting for it says so, and so
+// does each one chosen after.
+function perdreTravailleur() {
+  travailleurPerdu = true;
+  for (const [id, attente] of attentes) {
+    attentes.delete(id);
+    attente.resoudre({ erreur: SANS_TRAVAILLEUR });
+  }
+}
+travailleur.onerror = perdreTravailleur;
+travailleur.onmessageerror = perdreTravailleur;
 travailleur.onmessage = (e) => {
   const attente = attentes.get(e.data.id);
+  if (!attente) {
+    return;
+  }
   if (!e.data.r) {
     attente.barre.value = e.data.lu;
     return;
@@ -85,8 +123,15 @@ travailleur.onmessage = (e) => {
 function convertir(fichier, barre, gpx = false) {
   const id = prochainId++;
   return new Promise((resoudre) => {
+    if (travailleurPerdu) {
+      resoudre({ erreur: SANS_TRAVAILLEUR });
+      return;
+    }
     attentes.set(id, { resoudre, barre });
-    travailleur.postMessage({ id, fichier, points: POINTS_DESSINES, nom: nomTrace(fichier.name), gpx });
+    travailleur.postMessage({
+      id, fichier, points: POINTS_DESSINES, marques: TRIANGLES_MAX, listes: CONSTATS_LISTES,
+      nom: nomTrace(fichier.name), gpx,
+    });
   });
 }
 
@@ -192,34 +237,54 @@ function pointsADessiner(r) {
   return gardes;
 }
 
-function dessinTrace(points, idRoute) {
+// The smallest and largest of many numbers, without spreading them into a call.
+function bornes(valeurs) {
+  let min = Infinity, max = -Infinity;
+  for (const v of valeurs) {
+    min = Math.min(min, v);
+    max = Math.max(max, v);
+  }
+  return [min, max];
+}
+
+function dessinTrace(points, idRoute, nbInexacts) {
   const lat0 = points.reduce((s, p) => s + p.lat, 0) / points.length;
   const echelle = Math.cos(lat0 * Math.PI / 180); // in proportion at its latitude
   const xs = points.map((p) => p.lon * echelle), ys = points.map((p) => -p.lat);
-  const minX = Math.min(...xs), maxX = Math.max(...xs), minY = Math.min(...ys), maxY = Math.max(...ys);
+  const [minX, maxX] = bornes(xs), [minY, maxY] = bornes(ys);
   const marge = Math.max(maxX - minX, maxY - minY, 1e-6) * 0.05;
   const svg = element('svg:svg', {
     viewBox: `${minX - marge} ${minY - marge} ${maxX - minX + 2 * marge} ${maxY - minY + 2 * marge}`,
     role: 'img', 'aria-labelledby': `${idRoute}-titre-trace`,
   });
-  svg.append(element('svg:title', { id: `${idRoute}-titre-trace` },
-                     `Trace de ${points.length} points, les points inexacts marqués d'un triangle`));
+  // Past a few hundred points in question, marks would hide the track and suggest
+  // that the others are exact: the whole track is drawn as in question.
+  const toutEnCause = nbInexacts > TRIANGLES_MAX;
+  svg.append(element('svg:title', { id: `${idRoute}-titre-trace` }, toutEnCause
+    ? `Trace de la route, toute en cause : ${nbInexacts} points inexacts`
+    : nbInexacts > 0 ? 'Trace de la route, les points inexacts marqués d\'un triangle'
+                     : 'Trace de la route'));
   svg.append(element('svg:polyline', {
-    class: 'trace', points: xs.map((x, i) => `${x},${ys[i]}`).join(' '),
+    class: toutEnCause ? 'trace en-cause' : 'trace', points: xs.map((x, i) => `${x},${ys[i]}`).join(' '),
   }));
   const taille = Math.max(maxX - minX, maxY - minY, 1e-6) * 0.02;
-  points.forEach((p, i) => {
-    if (!p.inexact) {
-      return;
-    }
-    const x = xs[i], y = ys[i];
-    const lien = element('svg:a', { href: `#${idRoute}-point-${p.k}` });
-    lien.append(element('svg:polygon', {
-      class: 'inexact-point', 'data-point': p.k,
-      points: `${x},${y - taille} ${x - taille},${y + taille} ${x + taille},${y + taille}`,
-    }, element('svg:title', {}, `Point ${p.k}, inexact`)));
-    svg.append(lien);
-  });
+  if (!toutEnCause) {
+    points.forEach((p, i) => {
+      if (p.inexact) {
+        const x = xs[i], y = ys[i];
+        svg.append(element('svg:polygon', {
+          class: 'inexact-point', 'data-point': p.k,
+          points: `${x},${y - taille} ${x - taille},${y + taille} ${x + taille},${y + taille}`,
+        }));
+      }
+    });
+  }
+  // Start and end, named for screen readers.
+  for (const [i, quoi, classe] of [[0, 'Départ', 'depart'], [points.length - 1, 'Arrivée', 'arrivee']]) {
+    svg.append(element('svg:circle', {
+      class: classe, cx: xs[i], cy: ys[i], r: taille * 0.6, 'aria-label': quoi,
+    }, element('svg:title', {}, quoi)));
+  }
   return svg;
 }
 
@@ -236,7 +301,7 @@ function profil(points, idRoute) {
     }
     return [d, p.alt];
   });
-  const min = Math.min(...serie.map((s) => s[1])), max = Math.max(...serie.map((s) => s[1]));
+  const [min, max] = bornes(serie.map((s) => s[1]));
   const longueur = Math.max(d, 1e-6), haut = Math.max(max - min, 1);
   const svg = element('svg:svg', {
     viewBox: '0 0 1000 200', preserveAspectRatio: 'none', role: 'img', class: 'profil-svg',
@@ -264,28 +329,39 @@ function resultat(fichier, r, idRoute) {
   }
   article.append(element('p', { class: `bilan ${r.exact ? 'exact' : 'inexact'}` },
                          `${nom} : ${bilan(r)}`));
-  const details = constats(r.constats);
-  if (details.length > 0) {
-    const liste = element('ol', { class: 'details', 'aria-label': 'Points en cause' });
-    for (const { point, texte } of details) {
-      liste.append(element('li', point ? { id: `${idRoute}-point-${point}` } : {}, texte));
-    }
-    article.append(liste);
+  if (r.nb_points === 0 && r.nb_ignores === 0) {
+    article.append(element('p', { class: 'explication' },
+      'Aucun point : ce n\'est sans doute pas une route IGN Rando. Rien à télécharger.'));
+    return [article, `${nom} : aucun point`];
   }
   const sortie = nomSortie(nom), sortieGpx = sortie.replace(/\.txt$/, '.gpx');
   const lien = element('a', {
     href: URL.createObjectURL(r.pcx5), download: sortie,
   }, `Télécharger ${sortie}`);
   // GPX carries every number as the route writes it: the points in question too.
-  article.append(element('p', {}, lien, ' ', lienGpx(fichier, sortieGpx)));
-  if (!r.exact && r.nb_points > 0) {
+  article.append(element('p', { class: 'telechargements' }, lien, ' ', lienGpx(fichier, sortieGpx)));
+  if (!r.exact) {
     article.append(element('p', { class: 'explication' },
       'Le fichier PCX5 ne peut pas porter ces points tels quels : le GPS les placera à côté ' +
       'de leur vraie position, ou refusera leur ligne. Le fichier GPX les garde exacts.'));
   }
+  const details = constats(r.constats);
+  if (details.length > 0) {
+    const pli = element('details', { class: 'details' },
+      element('summary', {}, `${nombreDe(r.constats.total, 'point')} en cause`));
+    const liste = element('ol', { 'aria-label': 'Points en cause' });
+    for (const { point, texte } of details) {
+      liste.append(element('li', point ? { id: `${idRoute}-point-${point}` } : {}, texte));
+    }
+    pli.append(liste);
+    if (r.constats.total > details.length) {
+      pli.append(element('p', {}, `et ${r.constats.total - details.length} autres`));
+    }
+    article.append(pli);
+  }
   const points = pointsADessiner(r);
   if (points.length >= 2) {
-    article.append(dessinTrace(points, idRoute));
+    article.append(dessinTrace(points, idRoute, r.nb_inexacts));
     const p = profil(points, idRoute);
     if (p) {
       article.append(...p);
@@ -294,27 +370,78 @@ function resultat(fichier, r, idRoute) {
   return [article, `${nom} : ${bilan(r)}`];
 }
 
-async function traiter(fichiers) {
+// What the live region says once a choice of several routes is done.
+function resume(issues) {
+  if (issues.length === 1) {
+    return issues[0].phrase;
+  }
+  const compte = (quoi) => issues.filter((i) => i.quoi === quoi).length;
+  const converties = compte('exacte') + compte('en cause');
+  let texte = `${converties} route${converties >= 2 ? 's' : ''} convertie${converties >= 2 ? 's' : ''}`;
+  if (compte('en cause') === 0 && converties > 0) {
+    texte += converties >= 2 ? ', toutes exactes' : ', exacte';
+  } else if (compte('en cause') > 0) {
+    texte += `, ${compte('en cause')} avec des points en cause`;
+  }
+  if (compte('vide') > 0) {
+    texte += `, ${compte('vide')} sans aucun point`;
+  }
+  if (compte('echec') > 0) {
+    texte += `, ${compte('echec')} en échec`;
+  }
+  return texte;
+}
+
+// One queue for every choice: the files converted one at a time, in the order they
+// were chosen, each in the place made for it when it was chosen.
+let file = Promise.resolve();
+let prochainePlace = 0;
+function traiter(fichiers) {
   const annonces = document.getElementById('annonces');
   const resultats = document.getElementById('resultats');
-  const dits = [];
-  for (const fichier of fichiers) {
-    const idRoute = `route-${prochainId}`;
+  const places = fichiers.map((fichier) => {
     const attente = element('article', {}, element('h2', {}, fichier.name));
     const barre = element('progress', { max: String(fichier.size), value: '0',
                                         'aria-label': `Lecture de ${fichier.name}` });
     if (fichier.size > 2e6) {
       attente.append(barre);
     }
-    attente.append(element('p', {}, 'Conversion en cours…'));
+    attente.append(element('p', {}, 'Conversion en attente…'));
     resultats.append(attente);
-    const r = await convertir(fichier, barre);
-    const [article, phrase] = resultat(fichier, r, idRoute);
-    attente.replaceWith(article);
-    dits.push(phrase);
+    return { fichier, attente, barre, idRoute: `route-${prochainePlace++}` };
+  });
+  if (places.length === 0) {
+    return;
   }
-  annonces.textContent = dits.join(' ; ');
+  file = file.then(async () => {
+    const issues = [];
+    for (const { fichier, attente, barre, idRoute } of places) {
+      annonces.textContent = `Conversion de ${fichier.name}…`;
+      attente.lastChild.textContent = 'Conversion en cours…';
+      let article, phrase, quoi;
+      try {
+        const r = await convertir(fichier, barre);
+        [article, phrase] = resultat(fichier, r, idRoute);
+        quoi = r.erreur ? 'echec' : r.nb_points === 0 && r.nb_ignores === 0 ? 'vide'
+          : r.exact ? 'exacte' : 'en cause';
+      } catch (x) { // a failure of the page's own stays with its file
+        article = element('article', { class: 'echec' }, element('h2', {}, fichier.name),
+                          element('p', {}, ILLISIBLE));
+        phrase = `${fichier.name} : ${ILLISIBLE}`;
+        quoi = 'echec';
+      }
+      attente.replaceWith(article);
+      issues.push({ phrase, quoi });
+    }
+    annonces.textContent = resume(issues);
+  });
 }
+
+// The module compiled and its first memory had when the page loads, not when the
+// first route comes.
+travailleur.postMessage({
+  id: -1, fichier: new Blob([]), points: 1, marques: 0, listes: 0, nom: '', gpx: false,
+});
 
 const entree = document.getElementById('fichiers');
 document.getElementById('choisir').addEventListener('click', () => entree.click());
@@ -322,14 +449,18 @@ entree.addEventListener('change', () => {
   traiter([...entree.files]);
   entree.value = '';
 });
-const depot = document.body;
-depot.addEventListener('dragover', (e) => {
+// Files dropped anywhere in the window, the hint shown while they are dragged.
+document.addEventListener('dragover', (e) => {
   e.preventDefault();
-  document.getElementById('depot').classList.add('survol');
+  document.body.classList.add('survol');
 });
-depot.addEventListener('dragleave', () => document.getElementById('depot').classList.remove('survol'));
-depot.addEventListener('drop', (e) => {
+document.addEventListener('dragleave', (e) => {
+  if (e.relatedTarget === null) {
+    document.body.classList.remove('survol');
+  }
+});
+document.addEventListener('drop', (e) => {
   e.preventDefault();
-  document.getElementById('depot').classList.remove('survol');
+  document.body.classList.remove('survol');
   traiter([...e.dataTransfer.files]);
 });

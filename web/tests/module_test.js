@@ -28,7 +28,7 @@ const routes = {
   const m = await require(path.resolve(modulePath))();
   const convertir = (octets, nom = 'route') => { // as the page's worker does, its bytes copied at once
     m.zone_entree(octets.length).zone.set(octets);
-    const r = m.convertir_zone(octets.length, 4000);
+    const r = m.convertir_zone(octets.length, 4000, 300, 1e6);
     if (r.erreur) {
       return r;
     }

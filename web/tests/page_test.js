@@ -74,11 +74,15 @@ async function attendreFichier(chemin) {
     fs.rmSync(disparue);
     await page.waitForFunction(
       (n) => document.querySelectorAll('#resultats article').length === n &&
-             !document.getElementById('resultats').textContent.includes('Conversion en cours'),
+             !/Conversion en (cours|attente)/.test(document.getElementById('resultats').textContent),
       { timeout: 60000 }, choisis.length);
 
     for (const nom of dorees) {
       const sortie = nom.replace(/\.rdn$/, '.txt');
+      if (nom === 'vide.rdn') { // no point: said, and nothing to download
+        assert.strictEqual(await page.$(`a[download="${sortie}"]`), null);
+        continue;
+      }
       const lien = await page.$(`a[download="${sortie}"]`);
       assert.ok(lien, `lien ${sortie}`);
       assert.strictEqual(await lien.evaluate((a) => a.textContent), `Télécharger ${sortie}`);
@@ -104,9 +108,13 @@ async function attendreFichier(chemin) {
       const triangle = g.querySelector('svg polygon.inexact-point');
       return {
         bilan: g.querySelector('.bilan').textContent,
-        detail: g.querySelector('ol.details li')?.textContent,
-        lienTriangle: triangle?.parentElement.getAttribute('href'),
-        idDetail: g.querySelector('ol.details li')?.id,
+        detail: g.querySelector('details.details li')?.textContent,
+        pointTriangle: triangle?.getAttribute('data-point'),
+        triangleLien: triangle?.closest('a') !== null,
+        idDetail: g.querySelector('details.details li')?.id,
+        ordre: [...g.children].map((e) => e.className || e.tagName.toLowerCase()),
+        bouts: [...g.querySelectorAll('svg circle')].map((c) => c.getAttribute('aria-label')),
+        vide: de('vide.rdn').textContent,
         profil: g.querySelector('.legende')?.textContent,
         disparue: de('disparue.rdn').textContent,
         longue: de('longue.rdn').querySelector('.bilan').textContent,
@@ -118,14 +126,22 @@ async function attendreFichier(chemin) {
     });
     assert.strictEqual(vue.bilan, 'guyane.rdn : 2 points, 2 inexacts, 0 ignoré');
     assert.strictEqual(vue.detail, 'point 1 (ligne 1) : 5.123456,-52.123456 → N5.123456,0 E0052.12345');
-    assert.strictEqual(vue.lienTriangle, `#${vue.idDetail}`);
+    // The points in question are no tab stops in the drawing; the list comes after
+    // the name, the check's line, the downloads and what they mean.
+    assert.strictEqual(vue.pointTriangle, '1');
+    assert.strictEqual(vue.triangleLien, false);
+    assert.strictEqual(vue.idDetail, `${vue.idDetail.replace(/-point-1$/, '')}-point-1`);
+    assert.deepStrictEqual(vue.ordre.slice(0, 5),
+                           ['h2', 'bilan inexact', 'telechargements', 'explication', 'details']);
+    assert.deepStrictEqual(vue.bouts, ['Départ', 'Arrivée']);
+    assert.match(vue.vide, /Aucun point : ce n'est sans doute pas une route IGN Rando/);
     assert.match(vue.profil, /^Altitude : de 12 m à 41 m sur /);
     assert.match(vue.disparue, /Fichier illisible/);
     assert.strictEqual(vue.longue, 'longue.rdn : 60000 points, tous exacts');
     assert.ok(vue.pointsLongue <= 4001, `points dessinés : ${vue.pointsLongue}`);
     assert.strictEqual(vue.vivante, 'polite');
-    assert.match(vue.annonce, /boucle\.rdn : 4 points, 0 inexact, 0 ignoré, 1 sans altitude/);
-    assert.match(vue.annonce, /guyane\.rdn : 2 points, 2 inexacts/);
+    assert.strictEqual(vue.annonce, '4 routes converties, 3 avec des points en cause, ' +
+                                    '1 sans aucun point, 1 en échec');
 
     const arbre = await page.accessibility.snapshot({ interestingOnly: true });
     const noms = [];
@@ -139,15 +155,46 @@ async function attendreFichier(chemin) {
     assert.ok(noms.includes('link:Télécharger guyane.txt'), noms.join('\n'));
     // The live region is read through its role and its words (checked above).
 
-    // Files chosen again before the first choice is done: each read whole, in turn.
+    // Files chosen again before the first choice is done: each read whole, one at a
+    // time, in the order chosen.
     await page.evaluate(() => { document.getElementById('resultats').textContent = ''; });
-    await entree.uploadFile(longue);
-    await entree.uploadFile(guyane);
-    await page.waitForFunction(() => document.querySelectorAll('#resultats .bilan').length === 2,
+    await entree.uploadFile(longue, guyane);
+    await entree.uploadFile(path.join(donnees, 'boucle.rdn'));
+    await page.waitForFunction(() => document.querySelectorAll('#resultats .bilan').length === 3,
                                { timeout: 60000 });
     assert.deepStrictEqual(
-      await page.$$eval('#resultats .bilan', (b) => b.map((e) => e.textContent).sort()),
-      ['guyane.rdn : 2 points, 2 inexacts, 0 ignoré', 'longue.rdn : 60000 points, tous exacts']);
+      await page.$$eval('#resultats .bilan', (b) => b.map((e) => e.textContent)),
+      ['longue.rdn : 60000 points, tous exacts', 'guyane.rdn : 2 points, 2 inexacts, 0 ignoré',
+       'boucle.rdn : 4 points, 0 inexact, 0 ignoré, 1 sans altitude']);
+
+    // A huge number of points in question: the list capped, the track drawn whole as
+    // in question, the next file converted.
+    const beaucoup = path.join(travail, 'beaucoup.rdn');
+    let inexacts = '';
+    for (let k = 0; k < 130000; ++k) {
+      inexacts += `\t\t<POSITION>4.${String(100000 + (k % 800000))},-52.${String(200000 + k)}</POSITION>\r\n` +
+                  '\t\t<ALTITUDE>12.000</ALTITUDE>\r\n';
+    }
+    fs.writeFileSync(beaucoup, inexacts);
+    await page.evaluate(() => { document.getElementById('resultats').textContent = ''; });
+    await entree.uploadFile(beaucoup, guyane);
+    await page.waitForFunction(() => document.querySelectorAll('#resultats .bilan').length === 2,
+                               { timeout: 60000 });
+    const grand = await page.evaluate(() => {
+      const a = document.querySelector('#resultats article');
+      return {
+        bilan: a.querySelector('.bilan').textContent,
+        listes: a.querySelectorAll('details li').length,
+        autres: a.querySelector('details > p')?.textContent,
+        enCause: a.querySelector('svg polyline.trace.en-cause') !== null,
+        triangles: a.querySelectorAll('svg polygon').length,
+      };
+    });
+    assert.strictEqual(grand.bilan, 'beaucoup.rdn : 130000 points, 130000 inexacts, 0 ignoré');
+    assert.strictEqual(grand.listes, 200);
+    assert.strictEqual(grand.autres, 'et 129800 autres');
+    assert.ok(grand.enCause);
+    assert.strictEqual(grand.triangles, 0);
 
     assert.deepStrictEqual(sorties, [], 'requêtes sorties de la page');
     assert.deepStrictEqual(erreurs, [], 'erreurs de la page');
