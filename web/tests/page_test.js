@@ -45,6 +45,11 @@ async function attendreFichier(chemin) {
     const erreurs = [];
     page.on('pageerror', (e) => erreurs.push(String(e)));
     await page.goto('file://' + path.resolve(pageHtml));
+    // A policy that lets nothing be evaluated from text and nothing leave the page.
+    const politique = await page.$eval('meta[http-equiv="Content-Security-Policy"]',
+                                       (m) => m.getAttribute('content'));
+    assert.ok(!politique.includes("'unsafe-eval'"), politique);
+    assert.match(politique, /connect-src blob: data:/);
     const telechargements = path.join(travail, 'telechargements');
     fs.mkdirSync(telechargements);
     const cdp = await page.createCDPSession();
