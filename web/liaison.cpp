@@ -96,25 +96,96 @@ struct coordonnees {
     double longitude = NAN;
 };
 
+// A regular line's two numbers, read from their fixed columns (forme_reguliere has
+// vouched for them): the same doubles the careful reading gives, without it.
+coordonnees regulieres(std::string_view ligne) {
+    const char* p = ligne.data();
+    auto chiffres = [p](std::size_t debut, std::size_t n) {
+        double v = 0;
+        for (std::size_t i = debut; i < debut + n; ++i) {
+            v = v * 10 + (p[i] - '0');
+        }
+        return v;
+    };
+    const bool ouest = p[22] == '-';
+    const std::size_t l = ouest ? 23 : 22;
+    const double latitude = (chiffres(12, 2) * 1e6 + chiffres(15, 6)) / 1e6;
+    const double longitude = (chiffres(l, 1) * 1e6 + chiffres(l + 2, 6)) / 1e6;
+    return {latitude, ouest ? -longitude : longitude};
+}
+
+// The number between an ALTITUDE line's tags, when there is one. Routes write it in
+// the eight columns before the closing tag ("\t\t<ALTITUDE>1234.567</"): read there
+// digit by digit, the careful way for any other line.
+double altitude_de_ligne(std::string_view ligne) {
+    if (ligne.size() > 20 && ligne[20] == '<') [[likely]] {
+        double entier = 0, fraction = 0, echelle = 1;
+        bool chiffre = false, point = false, negatif = false, bon = true;
+        for (std::size_t i = 12; i < 20 && bon; ++i) {
+            const char c = ligne[i];
+            if (c >= '0' && c <= '9') {
+                chiffre = true;
+                if (point) {
+                    fraction = fraction * 10 + (c - '0');
+                    echelle *= 10;
+                } else {
+                    entier = entier * 10 + (c - '0');
+                }
+            } else if (c == '.' && !point) {
+                point = true;
+            } else if (c == '-' && !chiffre && !point && !negatif) {
+                negatif = true;
+            } else {
+                bon = c == ' ' && !chiffre && !point && !negatif;
+            }
+        }
+        if (bon && chiffre) {
+            const double v = entier + fraction / echelle;
+            return negatif ? -v : v;
+        }
+    }
+    std::string_view texte = conversion::caracteres(ligne, 13, ligne.size());
+    return altitude_lue(texte.substr(0, texte.find('<')));
+}
+
 // The points to draw, read when they are chosen: nearly every POSITION line has the
 // regular layout, whose columns in the track hold its two numbers whole and keep
-// them, so only the others are looked at during the reading.
+// them, so only the others are looked at during the reading. Over every point, the
+// distance walked and the sums of rises and falls.
 class points_dessin : public conversion::observateur_positions {
 public:
     void position(std::string_view ligne) override {
+        finir_point();
         ++nb_points_;
-        if (!conversion::forme_reguliere(ligne)) [[unlikely]] {
+        coordonnees c;
+        if (conversion::forme_reguliere(ligne)) [[likely]] {
+            c = regulieres(ligne);
+        } else {
             const auto route =
                 conversion::lire_coordonnees(conversion::caracteres(ligne, 13, ligne.size()));
-            autres_.push_back(
-                {nb_points_, lues(route), !conversion::coordonnees_conservees(ligne)});
+            c = lues(route);
+            autres_.push_back({nb_points_, c, !conversion::coordonnees_conservees(ligne)});
         }
+        if (std::isfinite(c.latitude) && std::isfinite(c.longitude)) {
+            if (std::isfinite(precedent_.latitude)) {
+                distance_km_ += pas_km(precedent_, c);
+            }
+            precedent_ = c;
+        }
+        distances_.push_back(static_cast<float>(distance_km_));
     }
+    void altitude(std::string_view ligne) override { altitude_ = altitude_de_ligne(ligne); }
+
+    // Once the route has been read: its last point counted.
+    void terminer() { finir_point(); }
+    double distance_km() const noexcept { return distance_km_; }
+    double d_plus() const noexcept { return d_plus_; }
+    double d_moins() const noexcept { return d_moins_; }
 
     // Every pas-th point, the last and every inexact one, about `nombre` at most
-    // besides the inexact ones: for each its number from 1, latitude, longitude and
-    // altitude (NaN where the route gives no number), and in `inexacts` 1 for an
-    // inexact one.
+    // besides the inexact ones: for each its number from 1, latitude, longitude,
+    // altitude (NaN where the route gives no number) and distance from the start, and
+    // in `inexacts` 1 for an inexact one.
     // Past `marques` inexact points, they are thinned as the others are: the page then
     // draws the whole track as in question.
     val gardes(const conversion::trace& t, std::size_t nombre, std::size_t marques_max,
@@ -138,7 +209,8 @@ public:
                 const coordonnees c =
                     regulier ? lues(conversion::lire_coordonnees(p.position())) : autre->c;
                 points.insert(points.end(), {static_cast<double>(k), c.latitude, c.longitude,
-                                             altitude_lue(p.texte_altitude())});
+                                             altitude_lue(p.texte_altitude()),
+                                             static_cast<double>(distances_[k - 1])});
                 marques.push_back(inexact ? 1 : 0);
             }
             if (!regulier) {
@@ -160,8 +232,40 @@ private:
         return c ? coordonnees{c->first, c->second} : coordonnees{};
     }
 
+    // Between two near points, the Earth is flat enough: a metre in 10 km. The
+    // cosine of the latitude is taken again once it has moved by a twentieth of a
+    // degree, which changes it by less than a thousandth.
+    double pas_km(const coordonnees& a, const coordonnees& b) {
+        constexpr double km_par_degre = 6371.0088 * M_PI / 180;
+        if (!(std::fabs(b.latitude - latitude_cosinus_) < 0.05)) {
+            latitude_cosinus_ = b.latitude;
+            cosinus_ = std::cos(b.latitude * (M_PI / 180));
+        }
+        const double dlat = b.latitude - a.latitude;
+        const double dlon = (b.longitude - a.longitude) * cosinus_;
+        return km_par_degre * std::sqrt(dlat * dlat + dlon * dlon);
+    }
+
+    // The altitude of the point read last is known once the next one begins: the
+    // rise or fall from the last altitude known, summed with no threshold.
+    void finir_point() {
+        if (std::isfinite(altitude_)) {
+            if (std::isfinite(derniere_altitude_)) {
+                const double ecart = altitude_ - derniere_altitude_;
+                (ecart > 0 ? d_plus_ : d_moins_) += std::fabs(ecart);
+            }
+            derniere_altitude_ = altitude_;
+        }
+        altitude_ = NAN;
+    }
+
     std::size_t nb_points_ = 0;
     std::vector<autre_point> autres_;
+    std::vector<float> distances_; // from the start, at each point
+    coordonnees precedent_;
+    double distance_km_ = 0, d_plus_ = 0, d_moins_ = 0;
+    double altitude_ = NAN, derniere_altitude_ = NAN;
+    double latitude_cosinus_ = NAN, cosinus_ = 1;
 };
 
 // The check's first `nombre` findings as the page shows them: for each its kind (1
@@ -275,6 +379,7 @@ val convertir_zone(std::size_t taille, std::size_t points_dessines, std::size_t 
             conversion::verification v(&constats);
             points_dessin p;
             conversion::lire_rdn(route, &t, &v, &p);
+            p.terminer();
             sortie_memoire sortie(sortie_pcx5);
             conversion::ecrire_pcx5(sortie, t);
             resultat.set("pcx5", vue(sortie.ecrits()));
@@ -285,6 +390,9 @@ val convertir_zone(std::size_t taille, std::size_t points_dessines, std::size_t 
             resultat.set("nb_sans_altitude", static_cast<double>(b.nb_sans_altitude));
             resultat.set("exact", b.exact() && !b.sans_position());
             resultat.set("constats", constats.donnees());
+            resultat.set("distance_km", p.distance_km());
+            resultat.set("d_plus", p.d_plus());
+            resultat.set("d_moins", p.d_moins());
             val inexacts = val::undefined();
             resultat.set("points", p.gardes(t, points_dessines, marques, inexacts));
             resultat.set("inexacts", inexacts);

@@ -217,24 +217,26 @@ function nomSortie(nom) {
   return (point > 0 ? nom.slice(0, point) : nom) + '.txt';
 }
 
-function distanceKm(a, b) { // haversine
-  const r = Math.PI / 180;
-  const dLat = (b[0] - a[0]) * r, dLon = (b[1] - a[1]) * r;
-  const h = Math.sin(dLat / 2) ** 2 +
-            Math.cos(a[0] * r) * Math.cos(b[0] * r) * Math.sin(dLon / 2) ** 2;
-  return 12742 * Math.asin(Math.min(1, Math.sqrt(h)));
-}
-
 // The points the module kept for drawing that have coordinates.
 function pointsADessiner(r) {
   const gardes = [];
   for (let i = 0; i < r.inexacts.length; ++i) {
-    const [k, lat, lon, alt] = r.points.subarray(4 * i, 4 * i + 4);
+    const [k, lat, lon, alt, dist] = r.points.subarray(5 * i, 5 * i + 5);
     if (Number.isFinite(lat) && Number.isFinite(lon)) {
-      gardes.push({ k, lat, lon, alt, inexact: r.inexacts[i] === 1 });
+      gardes.push({ k, lat, lon, alt, dist, inexact: r.inexacts[i] === 1 });
     }
   }
   return gardes;
+}
+
+const FORMAT_ENTIER = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: 0 });
+const FORMAT_KM = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: 1, minimumFractionDigits: 1 });
+
+// A step of 1, 2 or 5 times a power of ten, giving about `n` ticks over `etendue`.
+function pasRond(etendue, n) {
+  const brut = Math.max(etendue, 1e-9) / n;
+  const puissance = 10 ** Math.floor(Math.log10(brut));
+  return [1, 2, 5, 10].map((m) => m * puissance).find((p) => p >= brut);
 }
 
 // The smallest and largest of many numbers, without spreading them into a call.
@@ -279,6 +281,19 @@ function dessinTrace(points, idRoute, nbInexacts) {
       }
     });
   }
+  svg.dataset.echelle = String(echelle);
+  // The profile's point, moved by its cursor.
+  svg.append(element('svg:circle', { class: 'point-profil', r: taille * 0.7, cx: xs[0], cy: ys[0] }));
+  // A scale bar of a round length, about a fifth of the width, bottom left.
+  const kmParUnite = 6371.0088 * Math.PI / 180;
+  const largeurKm = (maxX - minX + 2 * marge) * kmParUnite;
+  const barreKm = pasRond(largeurKm / 5, 1);
+  const bx = minX - marge * 0.5, by = maxY + marge * 0.6, lu = barreKm / kmParUnite;
+  const police = (maxY - minY + 2 * marge) * 0.035;
+  svg.append(element('svg:g', { class: 'echelle' },
+    element('svg:line', { x1: bx, x2: bx + lu, y1: by, y2: by }),
+    element('svg:text', { x: bx, y: by - police * 0.4, 'font-size': police },
+            barreKm >= 1 ? `${FORMAT_ENTIER.format(barreKm)} km` : `${FORMAT_ENTIER.format(barreKm * 1000)} m`)));
   // Start and end, named for screen readers.
   for (const [i, quoi, classe] of [[0, 'Départ', 'depart'], [points.length - 1, 'Arrivée', 'arrivee']]) {
     svg.append(element('svg:circle', {
@@ -288,34 +303,88 @@ function dessinTrace(points, idRoute, nbInexacts) {
   return svg;
 }
 
-// Altitude along the distance, when the route's altitude texts are numbers.
-function profil(points, idRoute) {
+// Altitude along the distance, when the route's altitude texts are numbers: axes in
+// km and m, the route's distance, D+ and D- measured on every point, and a cursor
+// (pointer, touch or arrow keys) that shows the point on the track too.
+function profil(points, r, idRoute, marqueur) {
   const avecAlt = points.filter((p) => Number.isFinite(p.alt));
   if (avecAlt.length < 2) {
     return null;
   }
-  let d = 0;
-  const serie = avecAlt.map((p, i) => {
-    if (i > 0) {
-      d += distanceKm([avecAlt[i - 1].lat, avecAlt[i - 1].lon], [p.lat, p.lon]);
-    }
-    return [d, p.alt];
-  });
-  const [min, max] = bornes(serie.map((s) => s[1]));
-  const longueur = Math.max(d, 1e-6), haut = Math.max(max - min, 1);
+  const [min, max] = bornes(avecAlt.map((p) => p.alt));
+  const longueur = Math.max(r.distance_km, avecAlt[avecAlt.length - 1].dist, 1e-6);
+  const pasAlt = pasRond(max - min, 4), bas = Math.floor(min / pasAlt) * pasAlt;
+  const haut = Math.max(Math.ceil(max / pasAlt) * pasAlt, bas + pasAlt);
+  const G = 60, D = 990, H = 10, B = 170; // the plot's box in the drawing's units
+  const x = (km) => G + (km / longueur) * (D - G);
+  const y = (m) => B - ((m - bas) / (haut - bas)) * (B - H);
   const svg = element('svg:svg', {
-    viewBox: '0 0 1000 200', preserveAspectRatio: 'none', role: 'img', class: 'profil-svg',
+    viewBox: '0 0 1000 200', role: 'img', class: 'profil-svg',
     'aria-labelledby': `${idRoute}-titre-profil`,
   });
   svg.append(element('svg:title', { id: `${idRoute}-titre-profil` },
-                     `Profil d'altitude sur ${d.toFixed(1)} km`));
+                     `Profil d'altitude sur ${FORMAT_KM.format(r.distance_km)} km`));
+  const axes = element('svg:g', { class: 'axes', 'aria-hidden': 'true' });
+  for (let m = bas; m <= haut + 1e-9; m += pasAlt) {
+    axes.append(element('svg:line', { x1: G, x2: D, y1: y(m), y2: y(m), class: 'grille' }));
+    axes.append(element('svg:text', { x: G - 6, y: y(m) + 4, 'text-anchor': 'end' },
+                        `${FORMAT_ENTIER.format(m)} m`));
+  }
+  const pasKm = pasRond(longueur, 6);
+  for (let km = 0; km <= longueur + 1e-9; km += pasKm) {
+    axes.append(element('svg:text', { x: x(km), y: B + 20, 'text-anchor': 'middle' },
+                        `${FORMAT_ENTIER.format(km)} km`));
+  }
+  svg.append(axes);
   svg.append(element('svg:polyline', {
-    class: 'profil',
-    points: serie.map(([x, y]) => `${(x / longueur) * 1000},${190 - ((y - min) / haut) * 180}`).join(' '),
+    class: 'profil', points: avecAlt.map((p) => `${x(p.dist)},${y(p.alt)}`).join(' '),
   }));
+  const repere = element('svg:line', { class: 'curseur', y1: H, y2: B, x1: G, x2: G });
+  svg.append(repere);
+
+  // The cursor: a slider for the keyboard and screen readers, the pointer over the
+  // profile moves it too.
+  const curseur = element('div', {
+    class: 'curseur-profil', tabindex: '0', role: 'slider',
+    'aria-label': 'Point du profil', 'aria-valuemin': '0', 'aria-valuemax': String(avecAlt.length - 1),
+  });
+  let courant = 0;
+  const montrer = (i) => {
+    courant = Math.max(0, Math.min(avecAlt.length - 1, i));
+    const p = avecAlt[courant];
+    repere.setAttribute('x1', x(p.dist));
+    repere.setAttribute('x2', x(p.dist));
+    const texte = `${FORMAT_KM.format(p.dist)} km, ${FORMAT_ENTIER.format(p.alt)} m`;
+    curseur.setAttribute('aria-valuenow', String(courant));
+    curseur.setAttribute('aria-valuetext', texte);
+    curseur.textContent = texte;
+    marqueur(p);
+  };
+  // About 1 % of the distance a press.
+  const pres = (km) => avecAlt.findIndex((p) => p.dist >= km);
+  curseur.addEventListener('keydown', (e) => {
+    const un = longueur / 100, p = avecAlt[courant];
+    const cible = { ArrowRight: p.dist + un, ArrowUp: p.dist + un, ArrowLeft: p.dist - un,
+                    ArrowDown: p.dist - un, Home: -1, End: Infinity }[e.key];
+    if (cible === undefined) {
+      return;
+    }
+    e.preventDefault();
+    const i = cible === Infinity ? avecAlt.length - 1 : cible < 0 ? 0 : pres(cible);
+    montrer(i < 0 ? avecAlt.length - 1 : i === courant && e.key.match(/Right|Up/) ? i + 1 : i);
+  });
+  svg.addEventListener('pointermove', (e) => {
+    const boite = svg.getBoundingClientRect();
+    const km = ((e.clientX - boite.left) / boite.width * 1000 - G) / (D - G) * longueur;
+    const i = pres(km);
+    montrer(i < 0 ? avecAlt.length - 1 : i);
+  });
+  montrer(0);
   const legende = element('p', { class: 'legende' },
-    `Altitude : de ${min.toFixed(0)} m à ${max.toFixed(0)} m sur ${d.toFixed(1)} km.`);
-  return [svg, legende];
+    `${FORMAT_KM.format(r.distance_km)} km, D+ ${FORMAT_ENTIER.format(r.d_plus)} m, ` +
+    `D− ${FORMAT_ENTIER.format(r.d_moins)} m ; altitude de ${FORMAT_ENTIER.format(min)} m ` +
+    `à ${FORMAT_ENTIER.format(max)} m.`);
+  return [svg, curseur, legende];
 }
 
 function resultat(fichier, r, idRoute) {
@@ -361,10 +430,17 @@ function resultat(fichier, r, idRoute) {
   }
   const points = pointsADessiner(r);
   if (points.length >= 2) {
-    article.append(dessinTrace(points, idRoute, r.nb_inexacts));
-    const p = profil(points, idRoute);
+    const trace = dessinTrace(points, idRoute, r.nb_inexacts);
+    article.append(trace);
+    const point = trace.querySelector('.point-profil');
+    const p = profil(points, r, idRoute, (q) => {
+      point.setAttribute('cx', q.lon * Number(trace.dataset.echelle));
+      point.setAttribute('cy', -q.lat);
+    });
     if (p) {
       article.append(...p);
+    } else {
+      point.remove();
     }
   }
   return [article, `${nom} : ${bilan(r)}`];

@@ -118,7 +118,7 @@ async function attendreFichier(chemin) {
         triangleLien: triangle?.closest('a') !== null,
         idDetail: g.querySelector('details.details li')?.id,
         ordre: [...g.children].map((e) => e.className || e.tagName.toLowerCase()),
-        bouts: [...g.querySelectorAll('svg circle')].map((c) => c.getAttribute('aria-label')),
+        bouts: [...g.querySelectorAll('svg circle[aria-label]')].map((c) => c.getAttribute('aria-label')),
         vide: de('vide.rdn').textContent,
         profil: g.querySelector('.legende')?.textContent,
         disparue: de('disparue.rdn').textContent,
@@ -140,7 +140,18 @@ async function attendreFichier(chemin) {
                            ['h2', 'bilan inexact', 'telechargements', 'explication', 'details']);
     assert.deepStrictEqual(vue.bouts, ['Départ', 'Arrivée']);
     assert.match(vue.vide, /Aucun point : ce n'est sans doute pas une route IGN Rando/);
-    assert.match(vue.profil, /^Altitude : de 12 m à 41 m sur /);
+    assert.strictEqual(vue.profil, '15,7 km, D+ 29 m, D− 0 m ; altitude de 12 m à 41 m.');
+    // The profile's cursor from the keyboard, as a screen reader tells it.
+    const curseur = await page.evaluateHandle(() => [...document.querySelectorAll('#resultats article')]
+      .find((a) => a.querySelector('h2').textContent === 'guyane.rdn')
+      .querySelector('[role="slider"]'));
+    assert.strictEqual(await curseur.evaluate((c) => c.getAttribute('aria-valuetext')), '0,0 km, 12 m');
+    await curseur.focus();
+    await page.keyboard.press('End');
+    assert.strictEqual(await curseur.evaluate((c) => c.getAttribute('aria-valuetext')), '15,7 km, 41 m');
+    await page.keyboard.press('Home');
+    await page.keyboard.press('ArrowRight');
+    assert.strictEqual(await curseur.evaluate((c) => c.getAttribute('aria-valuetext')), '15,7 km, 41 m');
     assert.match(vue.disparue, /Fichier illisible/);
     assert.strictEqual(vue.longue, 'longue.rdn : 60000 points, tous exacts');
     assert.ok(vue.pointsLongue <= 4001, `points dessinés : ${vue.pointsLongue}`);
