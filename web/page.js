@@ -8,17 +8,35 @@ const TRIANGLES_MAX = 300;    // past this, the whole track is drawn as in quest
 const NS = 'http://www.w3.org/2000/svg';
 const ILLISIBLE = 'Fichier illisible : le navigateur n\'a pu le lire.';
 
-// The worker, made of the module and its own script, both carried by the page.
-const travailleur = (() => {
-  const code = document.getElementById('module').textContent + '\n' +
-               document.getElementById('travailleur').textContent;
-  return new Worker(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
-})();
-
 const SANS_TRAVAILLEUR = 'La conversion n\'a pas pu démarrer dans ce navigateur.';
 let prochainId = 0;
 const attentes = new Map();
 let travailleurPerdu = false;
+let travailleur = null;
+
+// The worker, made of the module and its own script, both carried by the page. It is
+// started anew by "Effacer", which gives back the memory the module had taken.
+function demarrerTravailleur() {
+  const code = document.getElementById('module').textContent + '\n' +
+               document.getElementById('travailleur').textContent;
+  const adresse = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
+  try {
+    travailleur = new Worker(adresse);
+  } catch (x) {
+    travailleurPerdu = true;
+    return;
+  } finally {
+    URL.revokeObjectURL(adresse);
+  }
+  travailleurPerdu = false;
+  travailleur.onerror = perdreTravailleur;
+  travailleur.onmessageerror = perdreTravailleur;
+  travailleur.onmessage = recevoir;
+  // The module compiled and its first memory had now, not when the first route comes.
+  travailleur.postMessage({
+    id: -1, fichier: new Blob([]), points: 1, marques: 0, listes: 0, nom: '', gpx: false,
+  });
+}
 // A worker that cannot start or that dies: each route waiting for it says so, and so
 // does each one chosen after.
 function perdreTravailleur() {
@@ -28,9 +46,7 @@ function perdreTravailleur() {
     attente.resoudre({ erreur: SANS_TRAVAILLEUR });
   }
 }
-travailleur.onerror = perdreTravailleur;
-travailleur.onmessageerror = perdreTravailleur;
-travailleur.onmessage = (e) => {
+function recevoir(e) {
   const attente = attentes.get(e.data.id);
   if (!attente) {
     return;
@@ -41,7 +57,7 @@ travailleur.onmessage = (e) => {
   }
   attentes.delete(e.data.id);
   attente.resoudre(e.data.r);
-};
+}
 function convertir(fichier, barre, gpx = false) {
   const id = prochainId++;
   return new Promise((resoudre) => {
@@ -59,7 +75,7 @@ function convertir(fichier, barre, gpx = false) {
 
 // The GPX link of a route: its file made when the link is first followed (most
 // users download one of the two), then downloaded as any link is.
-function lienGpx(fichier, sortie) {
+function lienGpx(fichier, sortie, termine) {
   const lien = element('a', { href: '#', download: sortie }, `Télécharger ${sortie}`);
   lien.addEventListener('click', async (e) => {
     if (lien.getAttribute('href') !== '#') {
@@ -76,7 +92,8 @@ function lienGpx(fichier, sortie) {
       lien.replaceWith(element('span', {}, r.erreur));
       return;
     }
-    lien.setAttribute('href', URL.createObjectURL(r.gpx));
+    termine.gpx = r.gpx;
+    lien.setAttribute('href', adresse(r.gpx));
     lien.click();
   });
   return lien;
@@ -309,6 +326,16 @@ function profil(points, r, idRoute, marqueur) {
   return [svg, curseur, legende];
 }
 
+// The routes converted, for "Tout télécharger", and the download addresses made,
+// given back by "Effacer".
+let termines = [];
+let adresses = [];
+function adresse(blob) {
+  const a = URL.createObjectURL(blob);
+  adresses.push(a);
+  return a;
+}
+
 function resultat(fichier, r, idRoute) {
   const nom = fichier.name;
   const article = element('article', { 'aria-labelledby': `${idRoute}-nom` });
@@ -326,11 +353,12 @@ function resultat(fichier, r, idRoute) {
     return [article, `${nom} : aucun point`];
   }
   const sortie = nomSortie(nom), sortieGpx = sortie.replace(/\.txt$/, '.gpx');
-  const lien = element('a', {
-    href: URL.createObjectURL(r.pcx5), download: sortie,
-  }, `Télécharger ${sortie}`);
+  const lien = element('a', { href: adresse(r.pcx5), download: sortie }, `Télécharger ${sortie}`);
+  const termine = { fichier, sortie, sortieGpx, pcx5: r.pcx5, gpx: null };
+  termines.push(termine);
   // GPX carries every number as the route writes it: the points in question too.
-  article.append(element('p', { class: 'telechargements' }, lien, ' ', lienGpx(fichier, sortieGpx)));
+  article.append(element('p', { class: 'telechargements' }, lien, ' ',
+                         lienGpx(fichier, sortieGpx, termine)));
   if (!r.exact) {
     article.append(element('p', { class: 'explication' },
       'Le fichier PCX5 ne peut pas porter ces points tels quels : le GPS les placera à côté ' +
@@ -394,6 +422,15 @@ function resume(issues) {
 // were chosen, each in the place made for it when it was chosen.
 let file = Promise.resolve();
 let prochainePlace = 0;
+let enAttente = 0; // files chosen and not converted yet
+
+// "Tout télécharger" once two routes are done; "Effacer" once the queue is idle.
+function majBoutons() {
+  document.getElementById('tout').hidden = termines.length < 2;
+  document.getElementById('effacer').hidden = termines.length === 0 &&
+    document.getElementById('resultats').children.length === 0;
+  document.getElementById('effacer').disabled = enAttente > 0;
+}
 function traiter(fichiers) {
   const annonces = document.getElementById('annonces');
   const resultats = document.getElementById('resultats');
@@ -411,6 +448,8 @@ function traiter(fichiers) {
   if (places.length === 0) {
     return;
   }
+  enAttente += places.length;
+  majBoutons();
   file = file.then(async () => {
     const issues = [];
     for (const { fichier, attente, barre, idRoute } of places) {
@@ -430,15 +469,64 @@ function traiter(fichiers) {
       }
       attente.replaceWith(article);
       issues.push({ phrase, quoi });
+      --enAttente;
+      majBoutons();
     }
     annonces.textContent = resume(issues);
   });
 }
 
-// The module compiled and its first memory had when the page loads, not when the
-// first route comes.
-travailleur.postMessage({
-  id: -1, fichier: new Blob([]), points: 1, marques: 0, listes: 0, nom: '', gpx: false,
+demarrerTravailleur();
+
+// Names in a zip are unique: a second route of the same name gets " (2)".
+function nomUnique(nom, pris) {
+  let n = 1, essai = nom;
+  while (pris.has(essai)) {
+    const point = nom.lastIndexOf('.');
+    essai = `${nom.slice(0, point)} (${++n})${nom.slice(point)}`;
+  }
+  pris.add(essai);
+  return essai;
+}
+
+// Every route's PCX5 and GPX files, byte for byte, in one zip.
+document.getElementById('tout').addEventListener('click', async () => {
+  const bouton = document.getElementById('tout');
+  const annonces = document.getElementById('annonces');
+  bouton.disabled = true;
+  annonces.textContent = 'Préparation de l\'archive…';
+  const fichiers = {}, pris = new Set();
+  for (const t of termines) {
+    if (!t.gpx) {
+      const r = await convertir(t.fichier, { value: 0 }, true);
+      t.gpx = r.gpx || null;
+    }
+    fichiers[nomUnique(t.sortie, pris)] = new Uint8Array(await t.pcx5.arrayBuffer());
+    if (t.gpx) {
+      fichiers[nomUnique(t.sortieGpx, pris)] = new Uint8Array(await t.gpx.arrayBuffer());
+    }
+  }
+  const zip = new Blob([fflate.zipSync(fichiers, { level: 6 })], { type: 'application/zip' });
+  const lien = element('a', { href: adresse(zip), download: 'rdn2pcx5.zip', hidden: '' });
+  document.body.append(lien);
+  lien.click();
+  lien.remove();
+  annonces.textContent = `Archive de ${termines.length} routes prête : rdn2pcx5.zip`;
+  bouton.disabled = false;
+});
+
+// The results cleared, their addresses given back, the module's memory too.
+document.getElementById('effacer').addEventListener('click', () => {
+  for (const a of adresses) {
+    URL.revokeObjectURL(a);
+  }
+  adresses = [];
+  termines = [];
+  document.getElementById('resultats').textContent = '';
+  travailleur.terminate();
+  demarrerTravailleur();
+  document.getElementById('annonces').textContent = 'Résultats effacés.';
+  majBoutons();
 });
 
 const entree = document.getElementById('fichiers');

@@ -171,6 +171,26 @@ async function attendreFichier(chemin) {
     assert.ok(noms.includes('link:Télécharger guyane.txt'), noms.join('\n'));
     // The live region is read through its role and its words (checked above).
 
+    // Every route's PCX5 and GPX files in one zip, byte for byte.
+    const { unzipSync } = require(path.join(__dirname, '..', 'vendor', 'fflate.js'));
+    await page.click('#tout');
+    const zip = unzipSync(new Uint8Array(await attendreFichier(path.join(telechargements, 'rdn2pcx5.zip'))));
+    for (const nom of dorees.filter((n) => n !== 'vide.rdn')) {
+      const txt = nom.replace(/\.rdn$/, '.txt'), gpx = nom.replace(/\.rdn$/, '.gpx');
+      assert.ok(Buffer.from(zip[txt]).equals(fs.readFileSync(path.join(donnees, txt))), `zip : ${txt}`);
+      assert.ok(Buffer.from(zip[gpx]).equals(fs.readFileSync(path.join(travail, gpx))), `zip : ${gpx}`);
+    }
+    assert.deepStrictEqual(Object.keys(zip).sort(),
+      ['bordures.gpx', 'bordures.txt', 'boucle.gpx', 'boucle.txt', 'guyane.gpx', 'guyane.txt',
+       'longue.gpx', 'longue.txt']);
+
+    // "Effacer": the results gone, and their download addresses with them.
+    const adresseAvant = await page.$eval('a[download="guyane.txt"]', (a) => a.href);
+    await page.click('#effacer');
+    assert.strictEqual(await page.$eval('#resultats', (r) => r.children.length), 0);
+    assert.strictEqual(await page.evaluate((a) => fetch(a).then(() => 'lue', () => 'rendue'),
+                                           adresseAvant), 'rendue');
+
     // Files chosen again before the first choice is done: each read whole, one at a
     // time, in the order chosen.
     await page.evaluate(() => { document.getElementById('resultats').textContent = ''; });
