@@ -336,8 +336,8 @@ function adresse(blob) {
   return a;
 }
 
-function resultat(fichier, r, idRoute) {
-  const nom = fichier.name;
+function resultat(fichier, chemin, r, idRoute, differer) {
+  const nom = chemin;
   const article = element('article', { 'aria-labelledby': `${idRoute}-nom` });
   article.append(element('h2', { id: `${idRoute}-nom` }, nom));
   if (r.erreur) {
@@ -352,9 +352,10 @@ function resultat(fichier, r, idRoute) {
       'Aucun point : ce n\'est sans doute pas une route IGN Rando. Rien à télécharger.'));
     return [article, `${nom} : aucun point`];
   }
-  const sortie = nomSortie(nom), sortieGpx = sortie.replace(/\.txt$/, '.gpx');
+  const sortie = nomSortie(fichier.name), sortieGpx = sortie.replace(/\.txt$/, '.gpx');
+  const dossier = chemin.includes('/') ? chemin.slice(0, chemin.lastIndexOf('/') + 1) : '';
   const lien = element('a', { href: adresse(r.pcx5), download: sortie }, `Télécharger ${sortie}`);
-  const termine = { fichier, sortie, sortieGpx, pcx5: r.pcx5, gpx: null };
+  const termine = { fichier, dossier, sortie, sortieGpx, pcx5: r.pcx5, gpx: null };
   termines.push(termine);
   // GPX carries every number as the route writes it: the points in question too.
   article.append(element('p', { class: 'telechargements' }, lien, ' ',
@@ -378,8 +379,11 @@ function resultat(fichier, r, idRoute) {
     }
     article.append(pli);
   }
-  const points = pointsADessiner(r);
-  if (points.length >= 2) {
+  const dessiner = () => {
+    const points = pointsADessiner(r);
+    if (points.length < 2) {
+      return;
+    }
     const trace = dessinTrace(points, idRoute, r.nb_inexacts);
     article.append(trace);
     const point = trace.querySelector('.point-profil');
@@ -392,6 +396,19 @@ function resultat(fichier, r, idRoute) {
     } else {
       point.remove();
     }
+  };
+  // In a large batch a route is drawn once it comes into view: a thousand drawings
+  // at once would slow the page down.
+  if (differer) {
+    const observateur = new IntersectionObserver((vues) => {
+      if (vues.some((v) => v.isIntersecting)) {
+        observateur.disconnect();
+        dessiner();
+      }
+    });
+    observateur.observe(article);
+  } else {
+    dessiner();
   }
   return [article, `${nom} : ${bilan(r)}`];
 }
@@ -431,11 +448,18 @@ function majBoutons() {
     document.getElementById('resultats').children.length === 0;
   document.getElementById('effacer').disabled = enAttente > 0;
 }
-function traiter(fichiers) {
+// `fichiers`: the files chosen, each with its path in a folder chosen or dropped;
+// `ignores`: how many other files such a folder held.
+function traiter(fichiers, ignores = 0) {
   const annonces = document.getElementById('annonces');
   const resultats = document.getElementById('resultats');
-  const places = fichiers.map((fichier) => {
-    const attente = element('article', {}, element('h2', {}, fichier.name));
+  if (ignores > 0) {
+    resultats.append(element('p', { class: 'ignores' },
+      `${nombreDe(ignores, 'fichier')} ${ignores >= 2 ? 'ignorés' : 'ignoré'} : pas des routes IGN Rando.`));
+  }
+  const differer = fichiers.length > 20;
+  const places = fichiers.map(({ fichier, chemin }) => {
+    const attente = element('article', {}, element('h2', {}, chemin));
     const barre = element('progress', { max: String(fichier.size), value: '0',
                                         'aria-label': `Lecture de ${fichier.name}` });
     if (fichier.size > 2e6) {
@@ -443,7 +467,7 @@ function traiter(fichiers) {
     }
     attente.append(element('p', {}, 'Conversion en attente…'));
     resultats.append(attente);
-    return { fichier, attente, barre, idRoute: `route-${prochainePlace++}` };
+    return { fichier, chemin, attente, barre, idRoute: `route-${prochainePlace++}` };
   });
   if (places.length === 0) {
     return;
@@ -452,19 +476,19 @@ function traiter(fichiers) {
   majBoutons();
   file = file.then(async () => {
     const issues = [];
-    for (const { fichier, attente, barre, idRoute } of places) {
-      annonces.textContent = `Conversion de ${fichier.name}…`;
+    for (const { fichier, chemin, attente, barre, idRoute } of places) {
+      annonces.textContent = `Conversion de ${chemin}…`;
       attente.lastChild.textContent = 'Conversion en cours…';
       let article, phrase, quoi;
       try {
         const r = await convertir(fichier, barre);
-        [article, phrase] = resultat(fichier, r, idRoute);
+        [article, phrase] = resultat(fichier, chemin, r, idRoute, differer);
         quoi = r.erreur ? 'echec' : r.nb_points === 0 && r.nb_ignores === 0 ? 'vide'
           : r.exact ? 'exacte' : 'en cause';
       } catch (x) { // a failure of the page's own stays with its file
-        article = element('article', { class: 'echec' }, element('h2', {}, fichier.name),
+        article = element('article', { class: 'echec' }, element('h2', {}, chemin),
                           element('p', {}, ILLISIBLE));
-        phrase = `${fichier.name} : ${ILLISIBLE}`;
+        phrase = `${chemin} : ${ILLISIBLE}`;
         quoi = 'echec';
       }
       attente.replaceWith(article);
@@ -501,9 +525,10 @@ document.getElementById('tout').addEventListener('click', async () => {
       const r = await convertir(t.fichier, { value: 0 }, true);
       t.gpx = r.gpx || null;
     }
-    fichiers[nomUnique(t.sortie, pris)] = new Uint8Array(await t.pcx5.arrayBuffer());
+    // The folders chosen keep their layout: sous/dossier/NOM.txt.
+    fichiers[nomUnique(t.dossier + t.sortie, pris)] = new Uint8Array(await t.pcx5.arrayBuffer());
     if (t.gpx) {
-      fichiers[nomUnique(t.sortieGpx, pris)] = new Uint8Array(await t.gpx.arrayBuffer());
+      fichiers[nomUnique(t.dossier + t.sortieGpx, pris)] = new Uint8Array(await t.gpx.arrayBuffer());
     }
   }
   const zip = new Blob([fflate.zipSync(fichiers, { level: 6 })], { type: 'application/zip' });
@@ -532,9 +557,44 @@ document.getElementById('effacer').addEventListener('click', () => {
 const entree = document.getElementById('fichiers');
 document.getElementById('choisir').addEventListener('click', () => entree.click());
 entree.addEventListener('change', () => {
-  traiter([...entree.files]);
+  traiter([...entree.files].map((fichier) => ({ fichier, chemin: fichier.name })));
   entree.value = '';
 });
+
+// Whole folders, sub-folders included: their routes converted, other files counted.
+const estRoute = (nom) => /\.rdn$/i.test(nom);
+function traiterDossier(trouves) {
+  const routes = trouves.filter((t) => estRoute(t.chemin));
+  routes.sort((a, b) => (a.chemin < b.chemin ? -1 : a.chemin > b.chemin ? 1 : 0));
+  traiter(routes, trouves.length - routes.length);
+}
+const dossierChoisi = document.getElementById('dossier');
+document.getElementById('choisir-dossier').addEventListener('click', () => dossierChoisi.click());
+dossierChoisi.addEventListener('change', () => {
+  traiterDossier([...dossierChoisi.files].map((fichier) => ({
+    fichier, chemin: fichier.webkitRelativePath || fichier.name,
+  })));
+  dossierChoisi.value = '';
+});
+
+// The files under a dropped folder, with their paths.
+async function lireEntree(entree, trouves) {
+  if (entree.isFile) {
+    const fichier = await new Promise((ok, ko) => entree.file(ok, ko));
+    trouves.push({ fichier, chemin: entree.fullPath.replace(/^\//, '') });
+  } else if (entree.isDirectory) {
+    const lecteur = entree.createReader();
+    for (;;) {
+      const lot = await new Promise((ok, ko) => lecteur.readEntries(ok, ko));
+      if (lot.length === 0) {
+        break;
+      }
+      for (const e of lot) {
+        await lireEntree(e, trouves);
+      }
+    }
+  }
+}
 // Files dropped anywhere in the window, the hint shown while they are dragged.
 document.addEventListener('dragover', (e) => {
   e.preventDefault();
@@ -545,8 +605,19 @@ document.addEventListener('dragleave', (e) => {
     document.body.classList.remove('survol');
   }
 });
-document.addEventListener('drop', (e) => {
+document.addEventListener('drop', async (e) => {
   e.preventDefault();
   document.body.classList.remove('survol');
-  traiter([...e.dataTransfer.files]);
+  const entrees = [...e.dataTransfer.items].map((i) => i.webkitGetAsEntry && i.webkitGetAsEntry());
+  if (!entrees.some((x) => x && x.isDirectory)) {
+    traiter([...e.dataTransfer.files].map((fichier) => ({ fichier, chemin: fichier.name })));
+    return;
+  }
+  const trouves = [];
+  for (const x of entrees) {
+    if (x) {
+      await lireEntree(x, trouves);
+    }
+  }
+  traiterDossier(trouves);
 });

@@ -232,16 +232,40 @@ async function attendreFichier(chemin) {
     assert.ok(grand.enCause);
     assert.strictEqual(grand.triangles, 0);
 
+    // A folder, sub-folders included: its routes converted under their paths, the
+    // other files counted, the zip keeping the layout.
+    await page.click('#effacer');
+    const rando = path.join(travail, 'rando');
+    fs.mkdirSync(path.join(rando, 'sous'), { recursive: true });
+    fs.copyFileSync(path.join(donnees, 'boucle.rdn'), path.join(rando, 'a.rdn'));
+    fs.copyFileSync(guyane, path.join(rando, 'sous', 'b.RDN'));
+    fs.writeFileSync(path.join(rando, 'notes.txt'), 'notes');
+    fs.writeFileSync(path.join(rando, 'sous', 'photo.png'), 'png');
+    const dossierEntree = await page.$('#dossier');
+    await dossierEntree.uploadFile(rando);
+    await page.waitForFunction(() => document.querySelectorAll('#resultats .bilan').length === 2,
+                               { timeout: 60000 });
+    const vueDossier = await page.evaluate(() => ({
+      titres: [...document.querySelectorAll('#resultats h2')].map((h) => h.textContent),
+      ignores: document.querySelector('#resultats .ignores')?.textContent,
+    }));
+    assert.deepStrictEqual(vueDossier.titres, ['rando/a.rdn', 'rando/sous/b.RDN']);
+    assert.strictEqual(vueDossier.ignores, '2 fichiers ignorés : pas des routes IGN Rando.');
+    fs.rmSync(path.join(telechargements, 'rdn2pcx5.zip'));
+    await page.click('#tout');
+    const zipDossier = unzipSync(new Uint8Array(await attendreFichier(path.join(telechargements, 'rdn2pcx5.zip'))));
+    assert.deepStrictEqual(Object.keys(zipDossier).sort(),
+                           ['rando/a.gpx', 'rando/a.txt', 'rando/sous/b.gpx', 'rando/sous/b.txt']);
+    assert.ok(Buffer.from(zipDossier['rando/a.txt']).equals(fs.readFileSync(path.join(donnees, 'boucle.txt'))));
+
     assert.deepStrictEqual(sorties, [], 'requêtes sorties de la page');
     assert.deepStrictEqual(erreurs, [], 'erreurs de la page');
     if (capture) {
+      // The two routes of the folder, as a desktop and a phone (390 px) show them.
       await page.setViewport({ width: 1000, height: 1400 });
-      await page.evaluate(() => {
-        const articles = [...document.querySelectorAll('#resultats article')];
-        articles.filter((a) => !['guyane.rdn', 'boucle.rdn'].includes(a.querySelector('h2').textContent))
-          .forEach((a) => a.remove());
-      });
       await page.screenshot({ path: capture, fullPage: true });
+      await page.setViewport({ width: 390, height: 844 });
+      await page.screenshot({ path: capture.replace(/\.png$/, '-telephone.png'), fullPage: true });
     }
     console.log(`page : ${choisis.length} fichiers, ${dorees.length} téléchargements comparés`);
   } finally {
