@@ -168,6 +168,14 @@ async function attendreFichier(chemin) {
       }
     })(arbre);
     assert.ok(noms.includes('button:Choisir des fichiers IGN Rando'), noms.join('\n'));
+    assert.ok(noms.some((n) => n.startsWith('slider:')), noms.join('\n'));
+
+    // No serious or critical finding of axe-core once routes are shown.
+    await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+    const constatsAxe = await page.evaluate(async () => (await axe.run(document)).violations
+      .filter((v) => ['serious', 'critical'].includes(v.impact))
+      .map((v) => `${v.id} : ${v.nodes.length}`));
+    assert.deepStrictEqual(constatsAxe, [], 'axe-core');
     assert.ok(noms.includes('link:Télécharger guyane.txt'), noms.join('\n'));
     // The live region is read through its role and its words (checked above).
 
