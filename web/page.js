@@ -178,6 +178,47 @@ function pasRond(etendue, n) {
   return [1, 2, 5, 10].map((m) => m * puissance).find((p) => p >= brut);
 }
 
+// The outlines of the locator, carried by the page.
+const SITUATION = JSON.parse(document.getElementById('situation').textContent);
+
+// A small map named "Situation": mainland France and Corsica, the five overseas
+// regions in insets, and a mark where the track lies; a track outside every frame
+// says so, with its coordinates.
+function situation(lat, lon) {
+  const regions = SITUATION.regions;
+  const ici = regions.find(({ cadre: [o, s, e, n] }) => lon >= o && lon <= e && lat >= s && lat <= n);
+  const svg = element('svg:svg', {
+    class: 'situation', viewBox: '0 0 300 200', role: 'img',
+    'aria-label': ici ? `Situation : ${ici.nom}` : 'Situation : hors de France',
+  });
+  // The mainland on the left, 200 units square; the insets on the right, in a column.
+  const cases = [[0, 0, 200, 200], ...regions.slice(1).map((_, i) => [210, i * 40, 90, 36])];
+  regions.forEach((r, i) => {
+    const [x0, y0, l, h] = cases[i];
+    const [o, s, e, n] = r.cadre;
+    const c = Math.cos(((s + n) / 2) * Math.PI / 180);
+    const k = Math.min(l / ((e - o) * c), h / (n - s));
+    const px = (lo) => x0 + (l - (e - o) * c * k) / 2 + (lo - o) * c * k;
+    const py = (la) => y0 + (h - (n - s) * k) / 2 + (n - la) * k;
+    const groupe = element('svg:g', { class: r === ici ? 'region ici' : 'region' });
+    groupe.append(element('svg:rect', { x: x0, y: y0, width: l, height: h, class: 'cadre' }));
+    for (const contour of r.contours) {
+      groupe.append(element('svg:polygon', {
+        points: contour.map(([a, b]) => `${px(a).toFixed(1)},${py(b).toFixed(1)}`).join(' '),
+      }));
+    }
+    if (r === ici) {
+      groupe.append(element('svg:circle', { class: 'marque', cx: px(lon), cy: py(lat), r: 4 }));
+    }
+    svg.append(groupe);
+  });
+  const figure = element('figure', { class: 'situation' }, svg);
+  const hors = ici ? '' : ` : hors de France, ${FORMAT_KM.format(Math.abs(lat))}° ${lat >= 0 ? 'N' : 'S'}, ` +
+    `${FORMAT_KM.format(Math.abs(lon))}° ${lon >= 0 ? 'E' : 'O'}`;
+  figure.append(element('figcaption', {}, `Situation${ici ? ` : ${ici.nom}` : hors}`));
+  return figure;
+}
+
 // The smallest and largest of many numbers, without spreading them into a call.
 function bornes(valeurs) {
   let min = Infinity, max = -Infinity;
@@ -386,6 +427,8 @@ function resultat(fichier, chemin, r, idRoute, differer) {
     }
     const trace = dessinTrace(points, idRoute, r.nb_inexacts);
     article.append(trace);
+    const milieu = (f) => points.reduce((t, p) => t + f(p), 0) / points.length;
+    article.append(situation(milieu((p) => p.lat), milieu((p) => p.lon)));
     const point = trace.querySelector('.point-profil');
     const p = profil(points, r, idRoute, (q) => {
       point.setAttribute('cx', q.lon * Number(trace.dataset.echelle));

@@ -120,6 +120,9 @@ async function attendreFichier(chemin) {
         ordre: [...g.children].map((e) => e.className || e.tagName.toLowerCase()),
         bouts: [...g.querySelectorAll('svg circle[aria-label]')].map((c) => c.getAttribute('aria-label')),
         vide: de('vide.rdn').textContent,
+        situation: g.querySelector('figure.situation figcaption')?.textContent,
+        situationLongue: de('longue.rdn').querySelector('svg.situation')?.getAttribute('aria-label'),
+        situationBoucle: de('boucle.rdn').querySelector('figure.situation figcaption')?.textContent,
         profil: g.querySelector('.legende')?.textContent,
         disparue: de('disparue.rdn').textContent,
         longue: de('longue.rdn').querySelector('.bilan').textContent,
@@ -139,6 +142,9 @@ async function attendreFichier(chemin) {
     assert.deepStrictEqual(vue.ordre.slice(0, 5),
                            ['h2', 'bilan inexact', 'telechargements', 'explication', 'details']);
     assert.deepStrictEqual(vue.bouts, ['Départ', 'Arrivée']);
+    assert.strictEqual(vue.situation, 'Situation : Guyane');
+    assert.strictEqual(vue.situationLongue, 'Situation : France métropolitaine');
+    assert.match(vue.situationBoucle, /^Situation : hors de France, /);
     assert.match(vue.vide, /Aucun point : ce n'est sans doute pas une route IGN Rando/);
     assert.strictEqual(vue.profil, '15,7 km, D+ 29 m, D− 0 m ; altitude de 12 m à 41 m.');
     // The profile's cursor from the keyboard, as a screen reader tells it.
@@ -231,7 +237,7 @@ async function attendreFichier(chemin) {
         listes: a.querySelectorAll('details li').length,
         autres: a.querySelector('details > p')?.textContent,
         enCause: a.querySelector('svg polyline.trace.en-cause') !== null,
-        triangles: a.querySelectorAll('svg polygon').length,
+        triangles: a.querySelectorAll('svg polygon.inexact-point').length,
       };
     });
     assert.strictEqual(grand.bilan, 'beaucoup.rdn : 130000 points, 130000 inexacts, 0 ignoré');
