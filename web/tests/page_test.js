@@ -238,6 +238,7 @@ async function attendreFichier(chemin) {
         autres: a.querySelector('details > p')?.textContent,
         enCause: a.querySelector('svg polyline.trace.en-cause') !== null,
         triangles: a.querySelectorAll('svg polygon.inexact-point').length,
+        hauteur: a.getBoundingClientRect().height / window.innerHeight,
       };
     });
     assert.strictEqual(grand.bilan, 'beaucoup.rdn : 130000 points, 130000 inexacts, 0 ignoré');
@@ -245,6 +246,7 @@ async function attendreFichier(chemin) {
     assert.strictEqual(grand.autres, 'et 129800 autres');
     assert.ok(grand.enCause);
     assert.strictEqual(grand.triangles, 0);
+    assert.ok(grand.hauteur < 3, `la route tient sur ${grand.hauteur.toFixed(1)} écrans`);
 
     // A folder, sub-folders included: its routes converted under their paths, the
     // other files counted, the zip keeping the layout.
