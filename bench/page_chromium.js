@@ -27,6 +27,10 @@ const [pageHtml, route] = process.argv.slice(2);
   try {
     const page = await navigateur.newPage();
     await page.goto('file://' + path.resolve(pageHtml));
+    // A user chooses a file once the page is there: its module ready, as the page
+    // makes it when it loads.
+    await page.waitForFunction(() => document.documentElement.dataset.pret === '1',
+                               { timeout: 60000 });
     const entree = await page.$('#fichiers');
     await page.evaluate(() => {
       window.addEventListener('change', () => { window.debutBanc = performance.now(); }, true);

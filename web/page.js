@@ -32,9 +32,16 @@ function demarrerTravailleur() {
   travailleur.onerror = perdreTravailleur;
   travailleur.onmessageerror = perdreTravailleur;
   travailleur.onmessage = recevoir;
-  // The module compiled and its first memory had now, not when the first route comes.
+  // The module compiled and its first memory had now, not when the first route comes:
+  // a small route of its own goes through the whole conversion.
+  let essai = '';
+  for (let k = 0; k < 2000; ++k) {
+    essai += `\t\t<POSITION>45.${100000 + k},6.${200000 + k}</POSITION>\r\n` +
+             `\t\t<ALTITUDE>${(1000 + k).toFixed(3)}</ALTITUDE>\r\n`;
+  }
   travailleur.postMessage({
-    id: -1, fichier: new Blob([]), points: 1, marques: 0, listes: 0, nom: '', gpx: false,
+    id: -1, fichier: new Blob([essai]), points: POINTS_DESSINES, marques: TRIANGLES_MAX,
+    listes: CONSTATS_LISTES, nom: '', gpx: false,
   });
 }
 // A worker that cannot start or that dies: each route waiting for it says so, and so
@@ -47,6 +54,9 @@ function perdreTravailleur() {
   }
 }
 function recevoir(e) {
+  if (e.data.id === -1 && e.data.r) {
+    echauffer(e.data.r);
+  }
   const attente = attentes.get(e.data.id);
   if (!attente) {
     return;
@@ -58,6 +68,21 @@ function recevoir(e) {
   attentes.delete(e.data.id);
   attente.resoudre(e.data.r);
 }
+// The warm-up route's result drawn once, out of sight, then dropped: the page's own
+// code and the drawing's first layout are paid at load too.
+function echauffer(r) {
+  if (r.erreur) {
+    return;
+  }
+  const brouillon = element('div', { class: 'brouillon', 'aria-hidden': 'true' });
+  document.body.append(brouillon);
+  brouillon.append(resultat(new File([], 'essai.rdn'), 'essai.rdn', r, 'essai', false, true)[0]);
+  requestAnimationFrame(() => {
+    brouillon.remove();
+    document.documentElement.dataset.pret = '1';
+  });
+}
+
 function convertir(fichier, barre, gpx = false) {
   const id = prochainId++;
   return new Promise((resoudre) => {
@@ -144,6 +169,32 @@ function constats(c) {
     }
   }
   return lignes;
+}
+
+// How far the GPS would put the listed inexact points from where the route has them,
+// in km, the farthest; null when none can be told. The track line's coordinates are
+// read as a PCX5 reader reads them: "N45.1234560 E0010.12345".
+function ecartMax(c) {
+  const textes = c.textes.split('\n');
+  let max = null;
+  for (let i = 0; i < c.genres.length; ++i) {
+    if (c.genres[i] !== 1) {
+      continue;
+    }
+    const route = /^(-?[\d.]+),(-?[\d.]+)/.exec(textes[2 * i]);
+    const pcx5 = /^N(-?[\d.]+)\S* +([EW])(-?[\d.]+)/.exec(textes[2 * i + 1]);
+    if (!route || !pcx5) {
+      continue;
+    }
+    const lat = Number(route[1]), lon = Number(route[2]);
+    const latG = Number(pcx5[1]), lonG = Number(pcx5[3]) * (pcx5[2] === 'W' ? -1 : 1);
+    if ([lat, lon, latG, lonG].every(Number.isFinite)) {
+      const km = 6371.0088 * Math.PI / 180 * Math.hypot(latG - lat,
+        (lonG - lon) * Math.cos(lat * Math.PI / 180));
+      max = max === null ? km : Math.max(max, km);
+    }
+  }
+  return max;
 }
 
 // The GPX track's name: the file's without ".rdn".
@@ -377,7 +428,8 @@ function adresse(blob) {
   return a;
 }
 
-function resultat(fichier, chemin, r, idRoute, differer) {
+// `essai`: the warm-up's result, kept by nobody.
+function resultat(fichier, chemin, r, idRoute, differer, essai = false) {
   const nom = chemin;
   const article = element('article', { 'aria-labelledby': `${idRoute}-nom` });
   article.append(element('h2', { id: `${idRoute}-nom` }, nom));
@@ -395,16 +447,24 @@ function resultat(fichier, chemin, r, idRoute, differer) {
   }
   const sortie = nomSortie(fichier.name), sortieGpx = sortie.replace(/\.txt$/, '.gpx');
   const dossier = chemin.includes('/') ? chemin.slice(0, chemin.lastIndexOf('/') + 1) : '';
-  const lien = element('a', { href: adresse(r.pcx5), download: sortie }, `Télécharger ${sortie}`);
+  const lien = element('a', { href: essai ? '#' : adresse(r.pcx5), download: sortie },
+                       `Télécharger ${sortie}`);
   const termine = { fichier, dossier, sortie, sortieGpx, pcx5: r.pcx5, gpx: null };
-  termines.push(termine);
+  if (!essai) {
+    termines.push(termine);
+  }
   // GPX carries every number as the route writes it: the points in question too.
   article.append(element('p', { class: 'telechargements' }, lien, ' ',
                          lienGpx(fichier, sortieGpx, termine)));
   if (!r.exact) {
+    const ecart = ecartMax(r.constats);
+    const loin = ecart === null ? 'à côté de leur vraie position'
+      : `jusqu'à ${ecart >= 1 ? `${FORMAT_KM.format(ecart)} km` : `${FORMAT_ENTIER.format(ecart * 1000)} m`} ` +
+        'de leur vraie position';
     article.append(element('p', { class: 'explication' },
-      'Le fichier PCX5 ne peut pas porter ces points tels quels : le GPS les placera à côté ' +
-      'de leur vraie position, ou refusera leur ligne. Le fichier GPX les garde exacts.'));
+      `Le fichier PCX5 ne peut pas porter ces points tels quels : le GPS les placera ${loin}` +
+      `${r.nb_sans_altitude > 0 ? ', ou refusera les lignes sans altitude' : ''}. ` +
+      'Le fichier GPX les garde exacts.'));
   }
   const details = constats(r.constats);
   if (details.length > 0) {
