@@ -50,7 +50,16 @@ fi
 
 # Fortify may find no call it can protect (lintian judges that), and Debian 12's
 # own start files carry no control-flow marks, so no program there has them.
-hardening-check --nofortify --nocfprotection "$r/bin/rdn2pcx5" "$r/bin/rdn2pcx5-cli"
+# The protections the package asks for, each said "yes"; a line a newer tool adds
+# (trixie's "Branch Protection") is not the package's to answer.
+for programme in "$r/bin/rdn2pcx5" "$r/bin/rdn2pcx5-cli"; do
+    rapport=$(hardening-check --nofortify --nocfprotection "$programme" || true)
+    for protection in "Position Independent Executable" "Stack protected" \
+        "Read-only relocations" "Immediate binding"; do
+        grep -q "^ $protection: yes" <<<"$rapport" ||
+            { echo "$programme : $protection"; echo "$rapport"; exit 1; }
+    done
+done
 
 # Security updates to the system's C++ library reach both programs.
 for programme in rdn2pcx5 rdn2pcx5-cli; do
