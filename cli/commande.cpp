@@ -35,13 +35,6 @@ int erreur_usage(std::ostream& erreurs, std::string_view message = {}) {
     return 2;
 }
 
-void avertir(const conversion::bilan_verification& b, const std::string& route,
-             std::ostream& erreurs) {
-    if (const std::string a = messages::avertissement(b, route); !a.empty()) {
-        erreurs << a << '\n';
-    }
-}
-
 // A refusal that comes of the output being the route: said by the run, or on Windows
 // by the system, which gives one number for that and for another program's hold on
 // either file.
@@ -105,13 +98,9 @@ int convertir_un(const std::string& route, const std::string& sortie, std::ostre
             return 1;
         }
         (sur_la_sortie ? erreurs : flux_sortie) << etat.texte() << '\n';
-        if (gpx) {
-            if (const std::string a = messages::avertissement_gpx(v.bilan(), ignores, route);
-                !a.empty()) {
-                erreurs << a << '\n';
-            }
-        } else {
-            avertir(v.bilan(), route, erreurs);
+        if (const std::string a = messages::avertissement(v.bilan(), route, gpx, ignores);
+            !a.empty()) {
+            erreurs << a << '\n';
         }
         return 0;
     } catch (const erreur_es& e) {

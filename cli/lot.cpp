@@ -191,8 +191,7 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
                 continue;
             }
             sortie << messages::conversion_lot(route, nom_cible, etat.texte()) << '\n';
-            if (const std::string a = p.gpx ? messages::avertissement_gpx(v.bilan(), ignores, route)
-                                            : messages::avertissement(v.bilan(), route);
+            if (const std::string a = messages::avertissement(v.bilan(), route, p.gpx, ignores);
                 !a.empty()) {
                 erreurs << a << '\n';
             }

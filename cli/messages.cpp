@@ -182,37 +182,29 @@ std::string route_deux_fois(const std::string& route) {
     return message(cite(route), "donné deux fois : rien n'est converti.");
 }
 
-std::string avertissement(const conversion::bilan_verification& b, const std::string& route) {
+std::string avertissement(const conversion::bilan_verification& b, const std::string& route,
+                          bool gpx, std::size_t ignores) {
     if (b.sans_position()) {
         return message(la_route(route), "attention : aucune ligne POSITION");
     }
-    if (!b.exact()) {
-        std::string texte =
-            "attention : " + problemes(b) + " sur " + nombre_de(b.nb_points, "point");
-        if (route != "-") {
-            texte += " (" + commande_verifier(route) + ")";
+    std::string texte;
+    if (gpx) {
+        const std::size_t laisses = ignores + b.nb_ignores;
+        if (laisses == 0) {
+            return {};
         }
-        return message(la_route(route), texte);
+        texte = nombre_de(laisses, "point") + (laisses >= 2 ? " ignorés, " : " ignoré, ") +
+                std::to_string(b.nb_points - ignores) + " dans le fichier GPX";
+    } else {
+        if (b.exact()) {
+            return {};
+        }
+        texte = problemes(b) + " sur " + nombre_de(b.nb_points, "point");
     }
-    return {};
-}
-
-std::string avertissement_gpx(const conversion::bilan_verification& b, std::size_t ignores,
-                              const std::string& route) {
-    if (b.sans_position()) {
-        return message(la_route(route), "attention : aucune ligne POSITION");
-    }
-    const std::size_t laisses = ignores + b.nb_ignores;
-    if (laisses == 0) {
-        return {};
-    }
-    std::string texte = "attention : " + nombre_de(laisses, "point") + " " +
-                        (laisses >= 2 ? "ignorés" : "ignoré") + ", " +
-                        std::to_string(b.nb_points - ignores) + " dans le fichier GPX";
     if (route != "-") {
         texte += " (" + commande_verifier(route) + ")";
     }
-    return message(la_route(route), texte);
+    return message(la_route(route), "attention : " + texte);
 }
 
 std::string ligne_constat(const conversion::constat& c, const std::string& route) {

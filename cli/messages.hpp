@@ -54,11 +54,11 @@ std::string remplacerait(const std::string& sortie, const std::string& route);
 std::string route_deux_fois(const std::string& route);
 
 // The line on standard error after a conversion whose route has points in question
-// or none at all; empty when every point is exact.
-std::string avertissement(const conversion::bilan_verification& b, const std::string& route);
-// The same for a GPX file, whose points are exact: only the points left out count.
-std::string avertissement_gpx(const conversion::bilan_verification& b, std::size_t ignores,
-                              const std::string& route);
+// or none at all; empty when every point is exact. A GPX file's points are exact:
+// there only the points left out (`ignores` of them, and the tags out of place)
+// count.
+std::string avertissement(const conversion::bilan_verification& b, const std::string& route,
+                          bool gpx = false, std::size_t ignores = 0);
 
 // The route check: "FICHIER:LIGNE: …" for each point in question, the form compilers
 // and grep -n write, then the route's own line "FICHIER : N points, …".

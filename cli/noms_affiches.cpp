@@ -1,5 +1,7 @@
 #include "noms_affiches.hpp"
 
+#include "conversion/caracteres.hpp"
+
 #include <cstdint>
 
 namespace cli {
@@ -8,29 +10,10 @@ namespace {
 
 // The length of the UTF-8 character at s[i] when it is one that prints, else 0.
 std::size_t caractere_imprimable(std::string_view s, std::size_t i) {
-    const auto octet = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = octet(i);
-    if (c < 0x80) {
-        return c >= 0x20 && c != 0x7f ? 1 : 0;
-    }
-    const std::size_t n = c >= 0xc2 && c <= 0xdf   ? 2
-                          : c >= 0xe0 && c <= 0xef ? 3
-                          : c >= 0xf0 && c <= 0xf4 ? 4
-                                                   : 0;
-    if (n == 0 || i + n > s.size()) {
-        return 0;
-    }
-    std::uint32_t point = c & (0x7f >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((octet(i + k) & 0xc0) != 0x80) {
-            return 0;
-        }
-        point = (point << 6) | (octet(i + k) & 0x3f);
-    }
-    const std::uint32_t plus_petit[] = {0, 0, 0x80, 0x800, 0x10000};
-    const bool controle = point >= 0x80 && point < 0xa0;
-    const bool substitut = point >= 0xd800 && point < 0xe000;
-    return point < plus_petit[n] || point > 0x10ffff || controle || substitut ? 0 : n;
+    std::uint32_t point = 0;
+    const std::size_t n = conversion::caractere_utf8(s, i, point);
+    const bool controle = point < 0x20 || (point >= 0x7f && point < 0xa0);
+    return controle ? 0 : n;
 }
 
 // Each byte that does not print as \n, \t, \r or \ooo; `entre_apostrophes` also

@@ -65,45 +65,37 @@ void points_gpx::position(std::string_view ligne) {
     points_.push_back({garder(*lat), garder(*lon), {}});
 }
 
-// "1234.567</ALTITUDE>" after character 12, blanks around the number allowed.
-void points_gpx::altitude(std::string_view ligne) {
-    if (!dernier_garde_) {
-        return;
-    }
+std::optional<nombre_lu> altitude_de_ligne(std::string_view ligne) {
     std::string_view texte = caracteres(ligne, 13, ligne.size());
     texte = sans_blancs(texte.substr(0, texte.find('<')));
     std::string_view reste = texte;
-    const bool nombre = decimal(reste, std::numeric_limits<double>::infinity()) && reste.empty();
-    points_.back().ele = nombre ? garder(texte) : morceau{};
+    const std::optional<double> valeur = lire_decimal(reste);
+    if (!valeur || !reste.empty()) {
+        return std::nullopt;
+    }
+    return nombre_lu{texte, *valeur};
+}
+
+void points_gpx::altitude(std::string_view ligne) {
+    if (dernier_garde_) {
+        const std::optional<nombre_lu> nombre = altitude_de_ligne(ligne);
+        points_.back().ele = nombre ? garder(nombre->texte) : morceau{};
+    }
 }
 
 std::string texte_xml(std::string_view octets) {
     std::string texte;
     texte.reserve(octets.size());
     for (std::size_t i = 0; i < octets.size();) {
-        const auto c = static_cast<unsigned char>(octets[i]);
-        std::size_t n = c < 0x80 ? 1 : c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3
-                                   : c >= 0xf0 && c <= 0xf4 ? 4
-                                                            : 0;
-        std::uint32_t point = n == 1 ? c : c & (0x7f >> n);
-        for (std::size_t k = 1; k < n; ++k) {
-            const auto suite = i + k < octets.size() ? static_cast<unsigned char>(octets[i + k]) : 0;
-            if ((suite & 0xc0) != 0x80) {
-                n = 0;
-                break;
-            }
-            point = (point << 6) | (suite & 0x3f);
-        }
-        constexpr std::uint32_t plus_petit[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (n == 0 || point < plus_petit[n] || point > 0x10ffff ||
-            (point >= 0xd800 && point < 0xe000)) {
+        std::uint32_t point = 0;
+        const std::size_t n = caractere_utf8(octets, i, point);
+        if (n == 0) {
             texte += "\xef\xbf\xbd"; // U+FFFD for the byte that does not begin a character
             ++i;
             continue;
         }
-        const bool interdit =
-            (point < 0x20 && point != '\t' && point != '\n' && point != '\r') || point == 0xfffe ||
-            point == 0xffff;
+        const bool interdit = (point < 0x20 && point != '\t' && point != '\n' && point != '\r') ||
+                              point == 0xfffe || point == 0xffff;
         if (!interdit) {
             switch (point) {
             case '&':

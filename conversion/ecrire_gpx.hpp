@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -23,7 +24,6 @@ public:
     // last one decides, as in the PCX5 track.
     void altitude(std::string_view ligne) override;
 
-    std::size_t nb_points() const noexcept { return points_.size(); }
     // POSITION lines whose point was left out.
     std::size_t nb_ignores() const noexcept { return ignores_; }
 
@@ -52,6 +52,15 @@ private:
     bool dernier_garde_ = false; // the last POSITION line gave a point
     std::size_t ignores_ = 0;
 };
+
+// The number an ALTITUDE line gives between its tags ("1234.567</ALTITUDE>" after
+// character 12, blanks around it allowed): its text and its value, when it is a
+// decimal.
+struct nombre_lu {
+    std::string_view texte;
+    double valeur;
+};
+std::optional<nombre_lu> altitude_de_ligne(std::string_view ligne);
 
 // A text for XML: valid UTF-8 (a byte that is not becomes U+FFFD), without the
 // characters XML 1.0 forbids, its markup characters escaped.

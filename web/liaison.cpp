@@ -96,8 +96,50 @@ struct coordonnees {
     double longitude = NAN;
 };
 
-// A regular line's two numbers, read from their fixed columns (forme_reguliere has
-// vouched for them): the same doubles the careful reading gives, without it.
+// The check's first `nombre` findings as the page shows them: for each its kind (1
+// inexact, 2 ignored, 3 without altitude), the point and the line, and for an
+// inexact one the route's coordinates and the track line's, one text a line; the
+// others counted.
+class constats_page final : public conversion::observateur_constats {
+public:
+    explicit constats_page(std::size_t nombre) : nombre_(nombre) {}
+
+    void constater(const conversion::constat& c) override {
+        if (c.quoi == conversion::constat::genre::inexact) {
+            dernier_inexact_ = c.point;
+        }
+        if (total_++ >= nombre_) {
+            return;
+        }
+        genres_.push_back(c.quoi == conversion::constat::genre::inexact  ? 1
+                          : c.quoi == conversion::constat::genre::ignore ? 2
+                                                                         : 3);
+        numeros_.insert(numeros_.end(),
+                        {static_cast<double>(c.point), static_cast<double>(c.ligne)});
+        textes_.append(c.route).append(1, '\n').append(c.pcx5).append(1, '\n');
+    }
+
+    // The number of the last point found inexact, 0 before any.
+    std::size_t dernier_inexact() const noexcept { return dernier_inexact_; }
+
+    val donnees() const {
+        val d = val::object();
+        d.set("genres", copie(genres_));
+        d.set("numeros", copie(numeros_));
+        d.set("textes", textes_);
+        d.set("total", static_cast<double>(total_));
+        return d;
+    }
+
+private:
+    std::size_t nombre_, total_ = 0, dernier_inexact_ = 0;
+    std::vector<std::uint8_t> genres_;
+    std::vector<double> numeros_; // point, line
+    std::string textes_;
+};
+
+// A regular line's two numbers, read from the fixed columns forme_reguliere has
+// vouched for: nearly every line of a route, read so for the distance walked.
 coordonnees regulieres(std::string_view ligne) {
     const char* p = ligne.data();
     auto chiffres = [p](std::size_t debut, std::size_t n) {
@@ -114,46 +156,15 @@ coordonnees regulieres(std::string_view ligne) {
     return {latitude, ouest ? -longitude : longitude};
 }
 
-// The number between an ALTITUDE line's tags, when there is one. Routes write it in
-// the eight columns before the closing tag ("\t\t<ALTITUDE>1234.567</"): read there
-// digit by digit, the careful way for any other line.
-double altitude_de_ligne(std::string_view ligne) {
-    if (ligne.size() > 20 && ligne[20] == '<') [[likely]] {
-        double entier = 0, fraction = 0, echelle = 1;
-        bool chiffre = false, point = false, negatif = false, bon = true;
-        for (std::size_t i = 12; i < 20 && bon; ++i) {
-            const char c = ligne[i];
-            if (c >= '0' && c <= '9') {
-                chiffre = true;
-                if (point) {
-                    fraction = fraction * 10 + (c - '0');
-                    echelle *= 10;
-                } else {
-                    entier = entier * 10 + (c - '0');
-                }
-            } else if (c == '.' && !point) {
-                point = true;
-            } else if (c == '-' && !chiffre && !point && !negatif) {
-                negatif = true;
-            } else {
-                bon = c == ' ' && !chiffre && !point && !negatif;
-            }
-        }
-        if (bon && chiffre) {
-            const double v = entier + fraction / echelle;
-            return negatif ? -v : v;
-        }
-    }
-    std::string_view texte = conversion::caracteres(ligne, 13, ligne.size());
-    return altitude_lue(texte.substr(0, texte.find('<')));
-}
-
 // The points to draw, read when they are chosen: nearly every POSITION line has the
 // regular layout, whose columns in the track hold its two numbers whole and keep
 // them, so only the others are looked at during the reading. Over every point, the
 // distance walked and the sums of rises and falls.
 class points_dessin : public conversion::observateur_positions {
 public:
+    // Shown each line after the check, whose findings say which points are inexact.
+    explicit points_dessin(const constats_page& constats) : constats_(constats) {}
+
     void position(std::string_view ligne) override {
         finir_point();
         ++nb_points_;
@@ -161,10 +172,10 @@ public:
         if (conversion::forme_reguliere(ligne)) [[likely]] {
             c = regulieres(ligne);
         } else {
-            const auto route =
-                conversion::lire_coordonnees(conversion::caracteres(ligne, 13, ligne.size()));
-            c = lues(route);
-            autres_.push_back({nb_points_, c, !conversion::coordonnees_conservees(ligne)});
+            // The check has just judged this line: it is kept with its verdict, so
+            // that the drawing marks it.
+            c = lues(conversion::lire_coordonnees(conversion::caracteres(ligne, 13, ligne.size())));
+            autres_.push_back({nb_points_, c, constats_.dernier_inexact() == nb_points_});
         }
         if (std::isfinite(c.latitude) && std::isfinite(c.longitude)) {
             if (std::isfinite(precedent_.latitude)) {
@@ -174,7 +185,10 @@ public:
         }
         distances_.push_back(static_cast<float>(distance_km_));
     }
-    void altitude(std::string_view ligne) override { altitude_ = altitude_de_ligne(ligne); }
+    void altitude(std::string_view ligne) override {
+        const auto nombre = conversion::altitude_de_ligne(ligne);
+        altitude_ = nombre ? nombre->valeur : NAN;
+    }
 
     // Once the route has been read: its last point counted.
     void terminer() { finir_point(); }
@@ -188,13 +202,9 @@ public:
     // in `inexacts` 1 for an inexact one.
     // Past `marques` inexact points, they are thinned as the others are: the page then
     // draws the whole track as in question.
-    val gardes(const conversion::trace& t, std::size_t nombre, std::size_t marques_max,
-               val& inexacts) const {
+    val gardes(const conversion::trace& t, std::size_t nombre, std::size_t nb_inexacts,
+               std::size_t marques_max, val& inexacts) const {
         const std::size_t n = t.nb_points();
-        std::size_t nb_inexacts = 0;
-        for (const autre_point& a : autres_) {
-            nb_inexacts += a.inexact ? 1 : 0;
-        }
         const bool marquer = nb_inexacts <= marques_max;
         const std::size_t pas =
             std::max<std::size_t>(1, (n + nombre - 1) / std::max<std::size_t>(nombre, 1));
@@ -259,6 +269,7 @@ private:
         altitude_ = NAN;
     }
 
+    const constats_page& constats_;
     std::size_t nb_points_ = 0;
     std::vector<autre_point> autres_;
     std::vector<float> distances_; // from the start, at each point
@@ -266,42 +277,6 @@ private:
     double distance_km_ = 0, d_plus_ = 0, d_moins_ = 0;
     double altitude_ = NAN, derniere_altitude_ = NAN;
     double latitude_cosinus_ = NAN, cosinus_ = 1;
-};
-
-// The check's first `nombre` findings as the page shows them: for each its kind (1
-// inexact, 2 ignored, 3 without altitude), the point and the line, and for an
-// inexact one the route's coordinates and the track line's, one text a line; the
-// others counted.
-class constats_page final : public conversion::observateur_constats {
-public:
-    explicit constats_page(std::size_t nombre) : nombre_(nombre) {}
-
-    void constater(const conversion::constat& c) override {
-        if (total_++ >= nombre_) {
-            return;
-        }
-        genres_.push_back(c.quoi == conversion::constat::genre::inexact  ? 1
-                          : c.quoi == conversion::constat::genre::ignore ? 2
-                                                                         : 3);
-        numeros_.insert(numeros_.end(),
-                        {static_cast<double>(c.point), static_cast<double>(c.ligne)});
-        textes_.append(c.route).append(1, '\n').append(c.pcx5).append(1, '\n');
-    }
-
-    val donnees() const {
-        val d = val::object();
-        d.set("genres", copie(genres_));
-        d.set("numeros", copie(numeros_));
-        d.set("textes", textes_);
-        d.set("total", static_cast<double>(total_));
-        return d;
-    }
-
-private:
-    std::size_t nombre_, total_ = 0;
-    std::vector<std::uint8_t> genres_;
-    std::vector<double> numeros_; // point, line
-    std::string textes_;
 };
 
 // What the page says when the module cannot have the memory a route needs.
@@ -357,7 +332,6 @@ val gpx_zone(std::size_t taille, std::string nom) {
             sortie_memoire sortie(sortie_gpx);
             conversion::ecrire_gpx(sortie, gpx, nom);
             resultat.set("gpx", vue(sortie.ecrits()));
-            resultat.set("nb_ignores", static_cast<double>(gpx.nb_ignores()));
         });
     } catch (const conversion::erreur_es& e) {
         resultat = echec(e);
@@ -377,7 +351,7 @@ val convertir_zone(std::size_t taille, std::size_t points_dessines, std::size_t 
             conversion::trace t;
             constats_page constats(constats_listes);
             conversion::verification v(&constats);
-            points_dessin p;
+            points_dessin p(constats);
             conversion::lire_rdn(route, &t, &v, &p);
             p.terminer();
             sortie_memoire sortie(sortie_pcx5);
@@ -394,7 +368,7 @@ val convertir_zone(std::size_t taille, std::size_t points_dessines, std::size_t 
             resultat.set("d_plus", p.d_plus());
             resultat.set("d_moins", p.d_moins());
             val inexacts = val::undefined();
-            resultat.set("points", p.gardes(t, points_dessines, marques, inexacts));
+            resultat.set("points", p.gardes(t, points_dessines, b.nb_inexacts, marques, inexacts));
             resultat.set("inexacts", inexacts);
         });
     } catch (const conversion::erreur_es& e) {
