@@ -10,7 +10,8 @@ source scripts/paquets.sh
 installer_paquets cmake g++ make libgtest-dev qt6-base-dev fonts-dejavu-core \
     desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev \
     g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb openbox xdotool wixl \
-    lintian devscripts python3-pyatspi at-spi2-core dbus-daemon msitools icoutils osslsigncode \
+    lintian devscripts python3-pyatspi at-spi2-core dbus-daemon msitools python3-olefile icoutils \
+    osslsigncode \
     weston qt6-wayland x11-utils bindfs fuse3 python3-fusepy gpsbabel libxml2-utils \
     openssl man-db groff-base fonts-wine qt6-translations-l10n
 

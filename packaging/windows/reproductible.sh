@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two builds of one commit give the same programs, the second without Wine, and
-# the installer and the archive both hold those very bytes; SHA256SUMS checks
-# both packages.
+# the installer and the archive both hold those very bytes; the installer and the
+# archive made again are the same; SHA256SUMS checks both packages.
 # Usage: reproductible.sh SOURCE BUILD VERSION
 set -euo pipefail
 source=$1 build=$2 version=$3
@@ -19,6 +19,17 @@ cp "$zip" "$travail/premiere.zip"
 touch "$build/packaging/windows/LISEZMOI.txt"
 cmake --build "$build" --target paquets >/dev/null
 cmp "$zip" "$travail/premiere.zip" || echec "l'archive change d'une fois à l'autre"
+# The installer too, though its files are copied again, at another time.
+msi="$build/rdn2pcx5-$version-x64.msi"
+touch "$build/packaging/windows/msi/rdn2pcx5.wxs"
+cmake --build "$build" --target paquets >/dev/null
+cp "$msi" "$travail/premier.msi"
+sleep 1
+touch "$build/packaging/windows/msi/rdn2pcx5.wxs"
+cmake --build "$build" --target paquets >/dev/null
+cmp "$msi" "$travail/premier.msi" || echec "l'installeur change d'une fois à l'autre"
+TZ=UTC msiinfo suminfo "$msi" | grep -qx 'Created: Tue Nov 14 22:13:20 2023' ||
+    echec "date de l'installeur : $(msiinfo suminfo "$msi" | grep Created)"
 unset SOURCE_DATE_EPOCH
 
 # The second build has no Wine: running anything through it would fail.

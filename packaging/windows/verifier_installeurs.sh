@@ -28,8 +28,10 @@ construire() { # VERSION MSI: the installer of that version, from the same sourc
     code=$(cmake -DVERSION="$1" -P "$outils/code_produit.cmake")
     (cd "$(dirname "$source_msi")" && "$wixl" -a x64 -D Version="$1" -D CodeProduit="$code" \
         -o "$2" "$(basename "$source_msi")")
-    "$outils/completer_msi.sh" "$2" "$1"
+    "$outils/completer_msi.sh" "$2" "$1" "$epoch"
 }
+# The build's own dates, as the msi target takes them.
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$outils" log -1 --format=%ct 2>/dev/null || echo 0)}
 IFS=. read -r majeur mineur correctif <<<"$version"
 suivante="$majeur.$mineur.$((correctif + 1))"
 msi_suivant="$travail/rdn2pcx5-$suivante-x64.msi"
@@ -37,6 +39,7 @@ construire "$suivante" "$msi_suivant"
 msi_refait="$travail/refait/rdn2pcx5-$version-x64.msi"
 mkdir -p "$(dirname "$msi_refait")"
 construire "$version" "$msi_refait"
+cmp "$msi" "$msi_refait" || echec "l'installeur reconstruit diffère du premier"
 
 # The tables, as Windows Installer's validation would have them.
 table() { msiinfo export "$msi" "$1" | tr -d '\r' | tail -n +4; }
@@ -197,10 +200,12 @@ code=$(printf '%s\n' "$(entrees)" | grep -o '{[0-9A-F-]*}' | head -1)
 cmp "$travail/installe.txt" "$donnees/boucle.txt"
 echo "installé : fichiers, raccourci, entrée $version, conversion identique"
 
-# The same version built again is the same product: still one entry.
-msiexec /i "$msi_refait" /qn || true
+# The same version built again is the same package of the same product: Windows
+# Installer takes it as the installed one (a new package code would be refused,
+# 1638), and there is still one entry.
+msiexec /i "$msi_refait" /qn || echec "installation de l'installeur reconstruit : code $?"
 verifier_installe "$version"
-echo "reconstruit : même produit, une seule entrée"
+echo "reconstruit : mêmes octets, même paquet, une seule entrée"
 
 msiexec /i "$msi_suivant" /qn || echec "mise à jour : code $?"
 verifier_installe "$suivante"
