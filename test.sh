@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite through ctest: once in the normal
-# build (gcc), once more under AddressSanitizer and UndefinedBehaviorSanitizer
-# (clang), then the fuzz target over its corpus and a bounded fresh run, and last the
-# Windows build (core, CLI and window) under Wine, on an X display of its own.
+# build (gcc), then builds and checks the Debian packages, runs the suite once more
+# under AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the fuzz
+# target over its corpus and a bounded fresh run, and last the Windows build (core,
+# CLI and window) under Wine, on an X display of its own.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/paquets.sh
@@ -13,7 +14,7 @@ installer_paquets cmake g++ make libgtest-dev qt6-base-dev fonts-dejavu-core \
     lintian devscripts python3-pyatspi at-spi2-core dbus-daemon msitools python3-olefile icoutils \
     osslsigncode \
     weston qt6-wayland x11-utils bindfs fuse3 python3-fusepy gpsbabel libxml2-utils \
-    openssl man-db groff-base fonts-wine qt6-translations-l10n
+    openssl man-db groff-base fonts-wine qt6-translations-l10n debhelper locales xz-utils
 
 jobs=$(nproc)
 etape() { printf '\n=== %s ===\n' "$*"; }
@@ -38,12 +39,16 @@ ctest --test-dir build/ci -j "$jobs" --output-on-failure
 etape "La page sous node et dans Chromium"
 RDN2PCX5_CLI=$PWD/build/ci/cli/rdn2pcx5-cli ctest --test-dir build/web --output-on-failure
 
+etape "Paquets Debian : source, rdn2pcx5, rdn2pcx5-cli et rdn2pcx5-web"
+# As Debian builds them, twice in two folders; lintian and the packages' checks.
+packaging/debian/verifier_paquets.sh . "$page" tests/data build/paquets
+
 etape "Tests sous AddressSanitizer et UndefinedBehaviorSanitizer, construits avec clang"
 cmake -S . -B build/sanitizers -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DRDN2PCX5_WERROR=ON -DRDN2PCX5_SANITIZE=ON -DRDN2PCX5_BENCH=OFF
 cmake --build build/sanitizers -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build/sanitizers -j "$jobs" --output-on-failure -E paquet_debian
+    ctest --test-dir build/sanitizers -j "$jobs" --output-on-failure
 
 etape "Fuzzing"
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -577,8 +577,8 @@ TEST_F(Cli, VerrouSansDemonDeVerrous) {
 TEST_F(Cli, RouteParUnAutreVolume) {
     const fs::path ailleurs = "/dev/shm";
     std::error_code e;
-    if (!fs::is_directory(ailleurs, e)) {
-        GTEST_SKIP() << "pas de /dev/shm";
+    if (!fs::is_directory(ailleurs, e) || ::access(ailleurs.c_str(), W_OK) != 0) {
+        GTEST_SKIP() << "pas de /dev/shm où écrire";
     }
     const fs::path copie = fs::path(ailleurs) / ("rdn2pcx5-" + std::to_string(::getpid()) + ".txt");
     struct stat a {
