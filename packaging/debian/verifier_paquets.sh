@@ -138,6 +138,14 @@ avant=$(sha256sum <"$donnees/boucle.rdn")
 cmp "$travail/boucle.txt" "$donnees/boucle.txt" || echec "conversion du CLI empaqueté"
 [ "$(sha256sum <"$donnees/boucle.rdn")" = "$avant" ] || echec "fichier de parcours modifié"
 
+# The autopkgtests, on the unpacked programs.
+sources="$travail/un/rdn2pcx5-$amont"
+mkdir "$travail/autopkgtest-cli" "$travail/autopkgtest-fenetre"
+(cd "$sources" && PATH="$r/bin:$PATH" AUTOPKGTEST_TMP="$travail/autopkgtest-cli" debian/tests/cli) ||
+    echec "autopkgtest cli"
+(cd "$sources" && PATH="$r/bin:$PATH" AUTOPKGTEST_TMP="$travail/autopkgtest-fenetre" \
+    debian/tests/fenetre) || echec "autopkgtest fenetre"
+
 if [ -n "$sortie" ]; then
     mkdir -p "$sortie"
     cp "$dsc" "$copie"/rdn2pcx5_"$amont".orig.tar.xz "$copie"/rdn2pcx5_"$version".debian.tar.xz \
