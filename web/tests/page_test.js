@@ -186,7 +186,7 @@ async function attendreFichier(chemin) {
     // The live region is read through its role and its words (checked above).
 
     // Every route's PCX5 and GPX files in one zip, byte for byte.
-    const { unzipSync } = require(path.join(__dirname, '..', 'vendor', 'fflate.js'));
+    const { unzipSync } = require(path.join(__dirname, '..', 'vendor', 'fflate.cjs'));
     await page.click('#tout');
     const zip = unzipSync(new Uint8Array(await attendreFichier(path.join(telechargements, 'rdn2pcx5.zip'))));
     for (const nom of dorees.filter((n) => n !== 'vide.rdn')) {
