@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds the Debian packages as a Debian build daemon would: in a clean bookworm
-# chroot (mmdebstrap, buildd variant) holding only the source package's declared
-# build dependencies, as an ordinary user, with the test suite (dh_auto_test), twice
-# in two folders; then compares the two builds' packages byte for byte. The
-# packages, both build logs and a summary are left in DOSSIER.
-# Usage: scripts/construire_bookworm.sh [DOSSIER [MIROIR]]   (as root)
+# Builds the Debian packages as a Debian build daemon would: in a clean chroot of
+# SUITE, bookworm by default (mmdebstrap, buildd variant), holding only the source
+# package's declared build dependencies, as an ordinary user, with the test suite
+# (dh_auto_test), twice in two folders; then compares the two builds' packages
+# byte for byte. The packages, both build logs and a summary are left in DOSSIER.
+# Usage: scripts/construire_chroot.sh [DOSSIER [SUITE [MIROIR]]]   (as root)
 set -euo pipefail
 depot=$(cd "$(dirname "$0")/.." && pwd)
-sortie=$(mkdir -p "${1:-$depot/build/bookworm}" && cd "${1:-$depot/build/bookworm}" && pwd)
-miroir=${2:-http://deb.debian.org/debian}
+suite=${2:-bookworm}
+sortie=$(mkdir -p "${1:-$depot/build/$suite}" && cd "${1:-$depot/build/$suite}" && pwd)
+miroir=${3:-http://deb.debian.org/debian}
 debut=$(date +%s)
 rm -rf "$sortie"/*
 source "$depot/scripts/paquets.sh"
@@ -38,7 +39,7 @@ mmdebstrap --variant=buildd --components=main \
     --customize-hook="chroot \"\$1\" runuser -u constructeur -- sh -c '$construire' sh /construction/un >\"\$1/construction/journal-un\" 2>&1" \
     --customize-hook="chroot \"\$1\" runuser -u constructeur -- sh -c '$construire' sh /construction/deux/plus/loin >\"\$1/construction/journal-deux\" 2>&1" \
     --customize-hook="sync-out /construction $sortie/chroot" \
-    bookworm /dev/null "$miroir"
+    "$suite" /dev/null "$miroir"
 
 cd "$sortie/chroot"
 paquets=$(cd un && ls -- *.deb)
@@ -53,7 +54,7 @@ for deb in $paquets; do
 done
 installes=$(comm -13 avant apres | wc -l)
 {
-    echo "chroot bookworm ($miroir), construit deux fois en $(( $(date +%s) - debut )) s"
+    echo "chroot $suite ($miroir), construit deux fois en $(( $(date +%s) - debut )) s"
     echo "paquets de construction installés : $installes (le chroot en avait $(wc -l <avant))"
     for journal in journal-un journal-deux; do
         echo "$journal : $(grep -E '^[0-9]+% tests passed' "$journal" | paste -sd ';')"
