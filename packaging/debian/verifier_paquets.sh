@@ -8,7 +8,8 @@
 # Usage: verifier_paquets.sh SOURCE PAGE DONNEES [DOSSIER]
 # The packages are left in DOSSIER when it is given.
 set -euo pipefail
-source=$(cd "$1" && pwd) page=$(realpath "$2") donnees=$(cd "$3" && pwd) sortie=${4:-}
+source=$(cd "$1" && pwd) page=$(realpath "$2") donnees=$(cd "$3" && pwd)
+sortie=${4:+$(mkdir -p "$4" && cd "$4" && pwd)}
 travail=$(mktemp -d)
 trap 'rm -rf "$travail"' EXIT
 echec() { echo "ÉCHEC : $*"; exit 1; }
