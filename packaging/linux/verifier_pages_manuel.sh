@@ -7,14 +7,15 @@ set -euo pipefail
 dossier=$1
 shift
 export LC_ALL=C.UTF-8 MANWIDTH=80
+avis=$(mktemp)
+trap 'rm -f "$avis"' EXIT
 for page in "$@"; do
     for fichier in "$dossier/$page.1" "$dossier/fr/$page.1"; do
-        avis=$(man --warnings=w -l "$fichier" 2>&1 >/dev/null || true)
-        [ -z "$avis" ] || { echo "$fichier :"; echo "$avis"; exit 1; }
-        rendu=$(man -l "$fichier" 2>/dev/null)
+        rendu=$(man --warnings=w -l "$fichier" 2>"$avis")
+        [ ! -s "$avis" ] || { echo "$fichier :"; cat "$avis"; exit 1; }
         [ -n "$rendu" ] || { echo "$fichier : vide"; exit 1; }
     done
-    rendu=$(man -l "$dossier/fr/$page.1" 2>/dev/null)
+    # The last one rendered is the French page.
     if grep -n -E '^\s*[;:!?»]|«\s*$|[[:alpha:]]‐$' <<<"$rendu"; then
         echo "typographie de fr/$page.1"
         exit 1

@@ -8,12 +8,13 @@
 # progress, the end, each saying which of the three it is), so that there is one
 # installer. Last, the package code and the dates: wixl draws the one at random
 # and takes the others from the clock; here the code is named after the version,
-# the installer's tables (less this summary) and streams and EPOCH (SOURCE_DATE_EPOCH), and the dates
-# are EPOCH, so that two builds of one commit give the same bytes and Windows
-# Installer takes them for the same package.
+# the installer's tables (less this summary) and streams and EPOCH
+# (SOURCE_DATE_EPOCH), and the dates are EPOCH, so that two builds of one commit
+# give the same bytes and Windows Installer takes them for the same package.
 # Usage: completer_msi.sh MSI VERSION EPOCH
 set -euo pipefail
 msi=$1 version=$2 epoch=$3
+chemin=$(realpath "$msi")
 travail=$(mktemp -d)
 trap 'rm -rf "$travail"' EXIT
 
@@ -48,18 +49,23 @@ for fichier in rdn2pcx5.exe rdn2pcx5_cli.exe; do
 done
 msibuild "$msi" -q "UPDATE File SET FileName='RDN2PC~1.EXE|rdn2pcx5-cli.exe' WHERE File='rdn2pcx5_cli.exe'"
 
+# msiinfo export writes a table's binary fields as files beside it: in the scratch
+# folder.
 contenu=$(
-    for table in $(msiinfo tables "$msi" | grep -vx _SummaryInformation | LC_ALL=C sort); do
-        printf '%s\n' "$table"
-        msiinfo export "$msi" "$table"
-    done | sha256sum
-    for flux in $(msiinfo streams "$msi" | grep -v "SummaryInformation$" | LC_ALL=C sort); do
-        printf '%s\n' "$flux"
-        msiinfo extract "$msi" "$flux"
-    done | sha256sum
+    cd "$travail"
+    {
+        for table in $(msiinfo tables "$chemin" | grep -vx _SummaryInformation | LC_ALL=C sort); do
+            printf '%s\n' "$table"
+            msiinfo export "$chemin" "$table"
+        done
+        for flux in $(msiinfo streams "$chemin" | grep -v "SummaryInformation$" | LC_ALL=C sort); do
+            printf '%s\n' "$flux"
+            msiinfo extract "$chemin" "$flux"
+        done
+    } | sha256sum
 )
 revision=$(/usr/bin/python3 -c 'import sys, uuid
 print("{%s}" % str(uuid.uuid5(uuid.UUID("90B677F0-AACC-4CD8-89D6-53A2909042FC"), sys.argv[1])).upper())' \
-    "rdn2pcx5 $version x64 $epoch ${contenu//[^0-9a-f]/}")
+    "rdn2pcx5 $version x64 $epoch ${contenu%% *}")
 msibuild "$msi" -s "rdn2pcx5 $version" "Ostrelle" "x64;1036" "$revision"
 "$(dirname "$0")/dater_msi.py" "$msi" "$epoch"
