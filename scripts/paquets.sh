@@ -12,6 +12,8 @@ installer_paquets() {
     local sudo=()
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${manquants[@]}"
+    # A new desktop's own updates often hold dpkg's lock in its first minutes.
+    local attente=(-o DPkg::Lock::Timeout=600)
+    "${sudo[@]}" apt-get "${attente[@]}" update -q
+    "${sudo[@]}" apt-get "${attente[@]}" install -y -q --no-install-recommends "${manquants[@]}"
 }

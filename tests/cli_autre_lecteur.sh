@@ -4,6 +4,7 @@
 # a share would be. Refused, the route's bytes unchanged; another file there is
 # written. Skipped (77) where no FUSE view can be mounted.
 set -euo pipefail
+source "$(dirname "$0")/attendre.sh"
 wine=$1 cli=$2 donnees=$3 vue_fuse=$4
 [ -w /dev/fuse ] || { echo "pas de /dev/fuse"; exit 77; }
 travail=$(mktemp -d)
@@ -12,7 +13,9 @@ trap 'rm -f "$lecteur"; fusermount -u "$travail/vue" 2>/dev/null || true; rm -rf
 mkdir "$travail/source" "$travail/vue"
 cp "$donnees/boucle.rdn" "$travail/source/r.rdn"
 /usr/bin/python3 "$vue_fuse" "$travail/source" "$travail/vue" &
-for _ in $(seq 200); do mountpoint -q "$travail/vue" && break; sleep 0.1; done
+vue=$!
+montee() { mountpoint -q "$travail/vue" || ! kill -0 $vue 2>/dev/null; }
+attendre montee
 mountpoint -q "$travail/vue" || { echo "la vue FUSE ne s'est pas montée"; exit 77; }
 ln -sfn "$travail/vue" "$lecteur"
 

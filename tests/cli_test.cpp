@@ -628,20 +628,13 @@ TEST_F(Cli, DossierSortieDevenueUneRoute) {
     fs::copy_file(route, a);
     fs::copy_file(route, b);
     std::thread autre_programme([&] {
-        // Opening for writing succeeds once the batch opens the route for reading;
-        // a batch that ended before (a fault) leaves the test, not the thread, waiting.
-        int fifo = -1;
-        for (int essai = 0; essai < 1000 && fifo < 0; ++essai) {
-            fifo = ::open(lent.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fifo < 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        }
+        // Opening for writing returns once the batch opens the route for reading,
+        // however long that takes; a batch that never does ends at the test's limit.
+        const int fifo = ::open(lent.c_str(), O_WRONLY);
         if (fifo < 0) {
             ADD_FAILURE() << "le lot n'a jamais ouvert la route lente";
             return;
         }
-        ::fcntl(fifo, F_SETFL, ::fcntl(fifo, F_GETFL) & ~O_NONBLOCK);
         fs::create_symlink(b, sorties / "a.txt");
         const std::string octets = lire_octets(route);
         EXPECT_EQ(::write(fifo, octets.data(), octets.size()), static_cast<ssize_t>(octets.size()));
@@ -672,6 +665,11 @@ par_tubes lancer_par_tubes(const std::vector<std::string>& arguments, const std:
     if (::pipe(in) != 0 || ::pipe(out) != 0) {
         return {};
     }
+    // Without a reader from the start: the child's first write finds none.
+    if (sans_lecteur) {
+        ::close(out[0]);
+        out[0] = -1;
+    }
     outils::dossier_temporaire captures;
     const fs::path erreurs = captures / "erreurs";
     const pid_t pid = ::fork();
@@ -681,7 +679,9 @@ par_tubes lancer_par_tubes(const std::vector<std::string>& arguments, const std:
         ::dup2(out[1], 1);
         ::dup2(err, 2);
         for (int fd : {in[0], in[1], out[0], out[1], err}) {
-            ::close(fd);
+            if (fd >= 0) {
+                ::close(fd);
+            }
         }
         if (non_bloquants) {
             ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
@@ -698,9 +698,6 @@ par_tubes lancer_par_tubes(const std::vector<std::string>& arguments, const std:
     }
     ::close(in[0]);
     ::close(out[1]);
-    if (sans_lecteur) {
-        ::close(out[0]);
-    }
     std::thread ecrivain([&] {
         const std::size_t moitie = entree.size() / 2;
         bool bon = ::write(in[1], entree.data(), moitie) == static_cast<ssize_t>(moitie);

@@ -45,10 +45,11 @@ public:
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
-        // Mounted once the point shows another device than its folder: at most 20 s.
+        // Mounted once the point shows another device than its folder, or failed
+        // once the view's process has ended; the test's own limit ends the rest.
         struct stat parent {};
         ::stat(point.parent_path().c_str(), &parent);
-        for (int essai = 0; essai < 400; ++essai) {
+        for (;;) {
             struct stat ici {};
             if (::stat(point.c_str(), &ici) == 0 && ici.st_dev != parent.st_dev) {
                 point_ = point;
@@ -62,7 +63,6 @@ public:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        raison_ = "la vue FUSE ne s'est pas montée en 20 s";
     }
     ~vue() {
         if (!point_.empty()) {

@@ -117,7 +117,7 @@ msiexec /x "$msi" /qn || true
 # A double-click: the full interface, answered from the keyboard as a user would.
 fenetre() { xdotool search --name "^$1\$" 2>/dev/null | head -1; }
 ouverte() { [ -n "$(fenetre "$1")" ]; }
-attendre() { for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done; return 1; }
+source "$(dirname "$0")/../../tests/attendre.sh"
 capture=0
 presser() { # TITLE KEYS: to the installer's window of that title, made active first
     local id

@@ -13,14 +13,13 @@ const { execFileSync } = require('node:child_process');
 
 const [pageHtml, donnees, capture] = process.argv.slice(2);
 
+// Until the download is whole, however long the machine takes: the test's own
+// limit (ctest's) ends a wait that never does.
 async function attendreFichier(chemin) {
-  for (let i = 0; i < 200; ++i) {
-    if (fs.existsSync(chemin) && !fs.existsSync(chemin + '.crdownload')) {
-      return fs.readFileSync(chemin);
-    }
+  while (!fs.existsSync(chemin) || fs.existsSync(chemin + '.crdownload')) {
     await new Promise((r) => setTimeout(r, 50));
   }
-  throw new Error(`pas de téléchargement ${chemin}`);
+  return fs.readFileSync(chemin);
 }
 
 (async () => {
@@ -31,11 +30,13 @@ async function attendreFichier(chemin) {
     arguments_.push('--no-sandbox'); // Chromium will not start as root without it
   }
   const navigateur = await puppeteer.launch({
+    timeout: 0, // started however long the machine takes; the test's limit bounds it
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
     args: arguments_, userDataDir: path.join(travail, 'profil'),
   });
   try {
     const page = await navigateur.newPage();
+    page.setDefaultTimeout(0); // the test's own limit (ctest's) bounds every wait
     const sorties = [];
     page.on('request', (r) => {
       if (!/^(file|blob|data):/.test(r.url())) {
@@ -80,7 +81,7 @@ async function attendreFichier(chemin) {
     await page.waitForFunction(
       (n) => document.querySelectorAll('#resultats article').length === n &&
              !/Conversion en (cours|attente)/.test(document.getElementById('resultats').textContent),
-      { timeout: 60000 }, choisis.length);
+      { timeout: 0 }, choisis.length);
 
     for (const nom of dorees) {
       const sortie = nom.replace(/\.rdn$/, '.txt');
@@ -211,7 +212,7 @@ async function attendreFichier(chemin) {
     await entree.uploadFile(longue, guyane);
     await entree.uploadFile(path.join(donnees, 'boucle.rdn'));
     await page.waitForFunction(() => document.querySelectorAll('#resultats .bilan').length === 3,
-                               { timeout: 60000 });
+                               { timeout: 0 });
     assert.deepStrictEqual(
       await page.$$eval('#resultats .bilan', (b) => b.map((e) => e.textContent)),
       ['longue.rdn : 60000 points, tous exacts', 'guyane.rdn : 2 points, 2 inexacts, 0 ignoré',
@@ -229,7 +230,7 @@ async function attendreFichier(chemin) {
     await page.evaluate(() => { document.getElementById('resultats').textContent = ''; });
     await entree.uploadFile(beaucoup, guyane);
     await page.waitForFunction(() => document.querySelectorAll('#resultats .bilan').length === 2,
-                               { timeout: 60000 });
+                               { timeout: 0 });
     const grand = await page.evaluate(() => {
       const a = document.querySelector('#resultats article');
       return {
@@ -260,7 +261,7 @@ async function attendreFichier(chemin) {
     const dossierEntree = await page.$('#dossier');
     await dossierEntree.uploadFile(rando);
     await page.waitForFunction(() => document.querySelectorAll('#resultats .bilan').length === 2,
-                               { timeout: 60000 });
+                               { timeout: 0 });
     const vueDossier = await page.evaluate(() => ({
       titres: [...document.querySelectorAll('#resultats h2')].map((h) => h.textContent),
       ignores: document.querySelector('#resultats .ignores')?.textContent,

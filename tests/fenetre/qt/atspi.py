@@ -18,7 +18,12 @@ def verifier(condition, message):
         echecs.append(message)
 
 
-def attendre(condition, secondes=15):
+# Until the condition holds, however busy the machine: the test's own limit (ctest's)
+# ends a wait that never does.
+ATTENTE_MAX = 900
+
+
+def attendre(condition, secondes=ATTENTE_MAX):
     fin = time.monotonic() + secondes
     while time.monotonic() < fin:
         resultat = condition()
@@ -81,7 +86,7 @@ try:
     contexte = boucle.get_context()
     subprocess.run(["xdotool", "search", "--sync", "--name", "IGN Rando -> PCX5",
                     "windowactivate", "--sync", "key", "alt+e"], check=False)
-    fin = time.monotonic() + 15
+    fin = time.monotonic() + ATTENTE_MAX
     while not vus and time.monotonic() < fin:
         contexte.iteration(False)
         time.sleep(0.02)

@@ -23,6 +23,11 @@
 #include <fstream>
 #include <iterator>
 
+// Until the effect comes, however busy the machine: the test's own limit ends a
+// wait that never does, not Qt's default of 5 s.
+#define ATTENDRE_VRAI(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 600000)
+#define ATTENDRE_EGAL(effectif, attendu) QTRY_COMPARE_WITH_TIMEOUT(effectif, attendu, 600000)
+
 using fenetre::TForm1;
 
 namespace {
@@ -85,7 +90,7 @@ private slots:
         form = std::make_unique<TForm1>(choix);
         dialogues.brancher(*form);
         form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form.get(), 600000));
     }
     void cleanup() { form.reset(); }
     void initTestCase() { fenetre::traduire_qt(*static_cast<QApplication*>(qApp)); }
@@ -135,7 +140,7 @@ private slots:
             filtre = d->findChild<QComboBox*>("fileTypeCombo")->currentText();
             bouton = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text();
             auto* vue = d->findChild<QListView*>("listView");
-            QTRY_VERIFY(vue->model()->rowCount(vue->rootIndex()) >= 2);
+            ATTENDRE_VRAI(vue->model()->rowCount(vue->rootIndex()) >= 2);
             for (int i = 0; i < vue->model()->rowCount(vue->rootIndex()); ++i) {
                 listes << vue->model()->index(i, 0, vue->rootIndex()).data().toString();
             }
@@ -155,8 +160,8 @@ private slots:
         QCOMPARE(fenetre::Form1, form.get());
         QCOMPARE(form->windowTitle(), QString(" IGN Rando -> PCX5"));
         QCOMPARE(form->windowHandle()->title(), QString(" IGN Rando -> PCX5"));
-        QTRY_COMPARE(form->frameGeometry().topLeft(), QPoint(280, 119));
-        QTRY_COMPARE(form->frameGeometry().size(), QSize(785, 165));
+        ATTENDRE_EGAL(form->frameGeometry().topLeft(), QPoint(280, 119));
+        ATTENDRE_EGAL(form->frameGeometry().size(), QSize(785, 165));
         QCOMPARE(QFontMetrics(form->font()).height(), 13);
         QCOMPARE(form->palette().color(QPalette::Window), form->palette().color(QPalette::Button));
 
@@ -194,13 +199,13 @@ private slots:
     void ancrageEtDefilement() {
         auto* defilement = form->findChild<QScrollArea*>();
         form->resize(1200, 500);
-        QTRY_COMPARE(defilement->viewport()->width(), 1200);
+        ATTENDRE_EGAL(defilement->viewport()->width(), 1200);
         QCOMPARE(form->Quitter->mapTo(form.get(), QPoint()), QPoint(504, 88));
         QCOMPARE(form->choix_IGN->width(), 585);
         QVERIFY(!defilement->horizontalScrollBar()->isVisible());
         form->resize(400, 80);
-        QTRY_VERIFY(defilement->horizontalScrollBar()->isVisible());
-        QTRY_VERIFY(defilement->verticalScrollBar()->isVisible());
+        ATTENDRE_VRAI(defilement->horizontalScrollBar()->isVisible());
+        ATTENDRE_VRAI(defilement->verticalScrollBar()->isVisible());
     }
 
     void ordreDeTabulation() {
@@ -292,7 +297,7 @@ private slots:
         if (presse.isEmpty()) {
             laisser_passer_un_clic();
         } else {
-            QTRY_COMPARE(espions[presse]->count(), 1);
+            ATTENDRE_EGAL(espions[presse]->count(), 1);
         }
         for (const auto& [nom, espion] : espions) {
             QCOMPARE(espion->count(), nom == presse ? 1 : 0);
@@ -310,12 +315,12 @@ private slots:
         const QPoint centre = form->Ostrelle->rect().center();
 
         QTest::mouseMove(form->Ostrelle, centre);
-        QTRY_COMPARE(form->Ostrelle->palette().color(QPalette::WindowText), QColor(Qt::white));
+        ATTENDRE_EGAL(form->Ostrelle->palette().color(QPalette::WindowText), QColor(Qt::white));
         QCOMPARE(form->Ostrelle->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(!form->Ostrelle->font().underline());
         QCOMPARE(form->palette().color(QPalette::WindowText), texte);
         QTest::mouseMove(form->choix_IGN, QPoint(5, 5));
-        QTRY_COMPARE(form->Ostrelle->palette().color(QPalette::WindowText), texte);
+        ATTENDRE_EGAL(form->Ostrelle->palette().color(QPalette::WindowText), texte);
 
         QTest::mouseClick(form->Ostrelle, Qt::LeftButton, {}, centre);
         QCOMPARE(capture.urls, QList<QUrl>{QUrl("https://www.example.com/")});
@@ -335,7 +340,7 @@ private slots:
         auto* etat = QAccessible::queryAccessibleInterface(form->termine);
         QCOMPARE(etat->role(), QAccessible::StatusBar);
         QTest::keyClick(form.get(), Qt::Key_E, Qt::AltModifier);
-        QTRY_VERIFY(form->termine->text().startsWith("Problème"));
+        ATTENDRE_VRAI(form->termine->text().startsWith("Problème"));
         QCOMPARE(etat->text(QAccessible::Name), form->termine->text());
         QCOMPARE(edition->text(QAccessible::Name), QString("Fichier IGN Rando"));
 

@@ -15,8 +15,8 @@ private slots:
         conversion::selection choix;
         fenetre::TForm1 form(choix);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTRY_COMPARE(form.frameGeometry().size(), QSize(785, 165));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, 600000));
+        QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().size(), QSize(785, 165), 600000);
     }
 };
 

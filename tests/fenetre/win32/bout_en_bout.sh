@@ -12,14 +12,7 @@ trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$travail"' EXIT
 cp "$donnees/boucle.rdn" "$travail/route.rdn"
 
 en_windows() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
-attendre() {
-    for _ in $(seq 150); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    echo "délai dépassé : $*" >&2
-    return 1
-}
+source "$(dirname "$0")/../../attendre.sh"
 ouverte() { "$wine" "$lire" ouverte "$1" >/dev/null 2>&1; }
 fermee() { ! ouverte "$1"; }
 # Each group of keys goes to the window named, made active first. A search can
@@ -27,13 +20,11 @@ fermee() { ! ouverte "$1"; }
 touches() {
     local nom=$1 id=
     shift
-    for _ in $(seq 50); do
+    active() {
         id=$(xdotool search --name "^$nom\$" 2>/dev/null | head -1) && [ -n "$id" ] &&
-            xdotool windowactivate --sync "$id" 2>/dev/null && break
-        id=
-        sleep 0.1
-    done
-    [ -n "$id" ] || { echo "pas de fenêtre « $nom » à activer"; exit 1; }
+            xdotool windowactivate --sync "$id" 2>/dev/null
+    }
+    attendre active || { echo "pas de fenêtre « $nom » à activer"; exit 1; }
     xdotool "$@"
 }
 

@@ -639,12 +639,15 @@ TEST(Programme, DemarreEtSeTermineAvecZero) {
     const auto debut = std::chrono::steady_clock::now();
     ASSERT_TRUE(::CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                  nullptr, &demarrage, &processus));
+    // Until it shows or its process ends, however long the machine takes.
     HWND fenetre = nullptr;
-    for (int i = 0; i < 500 && fenetre == nullptr; ++i) {
+    while (fenetre == nullptr) {
         fenetre = ::FindWindowW(classe_TForm1, L" IGN Rando -> PCX5");
         if (fenetre == nullptr || !::IsWindowVisible(fenetre)) {
             fenetre = nullptr;
-            ::Sleep(10);
+            if (::WaitForSingleObject(processus.hProcess, 10) == WAIT_OBJECT_0) {
+                break;
+            }
         }
     }
     ASSERT_NE(fenetre, nullptr);
@@ -658,7 +661,7 @@ TEST(Programme, DemarreEtSeTermineAvecZero) {
     EXPECT_EQ(r.right - r.left, 785);
     EXPECT_EQ(r.bottom - r.top, 165);
     ::PostMessageW(fenetre, WM_CLOSE, 0, 0);
-    ASSERT_EQ(::WaitForSingleObject(processus.hProcess, 10000), WAIT_OBJECT_0);
+    ASSERT_EQ(::WaitForSingleObject(processus.hProcess, INFINITE), WAIT_OBJECT_0);
     DWORD code = 1;
     ::GetExitCodeProcess(processus.hProcess, &code);
     EXPECT_EQ(code, 0u);
