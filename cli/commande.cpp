@@ -1,6 +1,7 @@
 #include "commande.hpp"
 
-#include "etat_retenu.hpp"
+#include "arguments.hpp"
+#include "execution.hpp"
 #include "lot.hpp"
 #include "messages.hpp"
 #include "noms_systeme.hpp"
@@ -9,10 +10,9 @@
 #include "conversion/erreur_es.hpp"
 #include "conversion/fichier_texte.hpp"
 #include "conversion/lire_rdn.hpp"
+#include "conversion/textes.hpp"
 #include "conversion/verification.hpp"
 
-#include <filesystem>
-#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -24,10 +24,9 @@ namespace cli {
 
 namespace {
 
-namespace fs = std::filesystem;
 using conversion::erreur_es;
 
-int erreur_usage(std::ostream& erreurs, std::string_view message = {}) {
+int usage_incorrect(std::ostream& erreurs, std::string_view message) {
     if (!message.empty()) {
         erreurs << messages::erreur_usage(message) << '\n';
     }
@@ -38,99 +37,61 @@ int erreur_usage(std::ostream& erreurs, std::string_view message = {}) {
 // A refusal that comes of the output being the route: said by the run, or on Windows
 // by the system, which gives one number for that and for another program's hold on
 // either file.
-bool sortie_est_la_route(const erreur_es& e, const std::string& route, const std::string& sortie) {
+bool sortie_est_la_route(const erreur_es& e, const nom_fichier& route, const nom_fichier& sortie) {
     if (e.pourquoi() == conversion::refus::route_elle_meme) {
         return true;
     }
-    if (e.pourquoi() != conversion::refus::aucun || e.code() != code_meme_fichier() ||
-        e.fichier() == conversion::fichier_concerne::aucun || route == "-") {
+    if (e.pourquoi() != conversion::refus::aucun || e.code() != conversion::code_meme_fichier() ||
+        e.fichier() == conversion::fichier_concerne::aucun || route.standard()) {
         return false;
     }
     // The standard output is refused with that number for nothing else.
-    if (sortie == "-" && e.fichier() == conversion::fichier_concerne::sortie) {
+    if (sortie.standard() && e.fichier() == conversion::fichier_concerne::sortie) {
         return true;
     }
     // Refused by the system, which may be at the route's opening, when the shell
     // holds the route open for writing as the output.
-    const auto r = identite_nommee(chemin_utf8(route));
+    const auto r = conversion::identite_nommee(route.chemin());
     const auto s =
-        sortie == "-" ? identite_sortie_standard() : identite_nommee(chemin_utf8(sortie));
+        sortie.standard() ? identite_sortie_standard() : conversion::identite_nommee(sortie.chemin());
     return r && s && *r == *s;
 }
 
-// A route named "-" is the standard input.
-conversion::fichier_lecture ouvrir_route(const std::string& route) {
-    return route == "-" ? conversion::fichier_lecture::entree_standard()
-                        : conversion::fichier_lecture(chemin_utf8(route));
+conversion::fichier_lecture ouvrir_route(const nom_fichier& route) {
+    return route.standard() ? conversion::fichier_lecture::entree_standard()
+                            : conversion::fichier_lecture(route.chemin());
 }
 
-// "-" stands for the standard streams; the status then moves out of the output's way.
-int convertir_un(const std::string& route, const std::string& sortie, std::ostream& flux_sortie,
-                 std::ostream& erreurs, flux_fermes fermes, bool gpx) {
-    const bool sur_la_sortie = sortie == "-";
-    if (route == "-" && fermes.entree) {
+// The status moves out of the way of an output on the standard output.
+int convertir_un(const commande& c, std::ostream& flux_sortie, std::ostream& erreurs,
+                 flux_fermes fermes) {
+    const nom_fichier &route = c.fichiers[0], &sortie = c.fichiers[1];
+    if (route.standard() && fermes.entree) {
         erreurs << messages::flux_ferme(true) << '\n';
         return 1;
     }
-    try {
-        etat_retenu etat;
-        conversion::verification v;
-        std::size_t ignores = 0;
-        bool sortie_fermee = false;
-        conversion::sans_manque_de_memoire([&] {
-            auto entree = ouvrir_route(route);
-            if (sur_la_sortie && fermes.sortie) {
-                sortie_fermee = true;
-                return;
-            }
-            auto fichier = sur_la_sortie
-                               ? conversion::fichier_ecriture::sortie_standard(entree)
-                               : conversion::fichier_ecriture(chemin_utf8(sortie), entree);
-            flux_sortie.flush();
-            if (gpx) {
-                conversion::transcrire_gpx(entree, fichier, etat, nom_trace(route), &v, ignores);
-            } else {
-                conversion::transcrire(entree, fichier, etat, &v);
-            }
-        });
-        if (sortie_fermee) {
-            erreurs << messages::flux_ferme(false) << '\n';
-            return 1;
+    const auto convertir = [&]() -> issue_conversion {
+        auto entree = ouvrir_route(route);
+        if (sortie.standard() && fermes.sortie) {
+            return messages::flux_ferme(false);
         }
-        (sur_la_sortie ? erreurs : flux_sortie) << etat.texte() << '\n';
-        if (const std::string a = messages::avertissement(v.bilan(), route, gpx, ignores);
-            !a.empty()) {
-            erreurs << a << '\n';
-        }
-        return 0;
-    } catch (const erreur_es& e) {
-        erreurs << messages::echec_conversion(e, route, sortie,
-                                              sortie_est_la_route(e, route, sortie))
-                << '\n';
-        return 1;
-    }
-}
-
-int convertir_dans_dossier(const fs::path& dossier, const std::vector<std::string>& routes,
-                           bool gpx, std::ostream& sortie, std::ostream& erreurs) {
-    for (const std::string& route : routes) {
-        if (route == "-") {
-            return erreur_usage(erreurs, "« - » ne se lit pas avec -d");
-        }
-    }
-    // A well-formed command line whose batch cannot be made: said, nothing written.
-    auto plan = lot::planifier(dossier, routes, gpx);
-    if (const auto* refus = std::get_if<std::string>(&plan)) {
-        erreurs << *refus << '\n';
-        return 1;
-    }
-    return lot::executer(std::get<lot::plan>(plan), sortie, erreurs);
+        auto fichier = sortie.standard()
+                           ? conversion::fichier_ecriture::sortie_standard(entree)
+                           : conversion::fichier_ecriture(sortie.chemin(), entree);
+        flux_sortie.flush();
+        return conversion::convertir(entree, fichier, *c.format,
+                                     conversion::textes::nom_trace(route.nom()));
+    };
+    return mener_conversion(
+        route, sortie, *c.format, convertir, [](std::string_view etat) { return std::string(etat); },
+        sortie.standard() ? erreurs : flux_sortie, erreurs,
+        [&](const erreur_es& e) { return sortie_est_la_route(e, route, sortie); });
 }
 
 // Each point in question as it is found: the report's memory does not grow with them.
 class constats_rapportes final : public conversion::observateur_constats {
 public:
-    constats_rapportes(std::ostream& sortie, const std::string& route)
+    constats_rapportes(std::ostream& sortie, const nom_fichier& route)
         : sortie_(sortie), route_(route) {}
     void constater(const conversion::constat& c) override {
         sortie_ << messages::ligne_constat(c, route_) << '\n';
@@ -138,17 +99,16 @@ public:
 
 private:
     std::ostream& sortie_;
-    const std::string& route_;
+    const nom_fichier& route_;
 };
 
 // Reads each route, writes nothing: 0 all exact, 3 a point in question or none at
 // all, 1 a file unread. Each point in question is printed as it is found, then the
 // route's count.
-int verifier(const std::vector<std::string>& routes, std::ostream& sortie, std::ostream& erreurs,
-             flux_fermes fermes) {
+int verifier(const commande& c, std::ostream& sortie, std::ostream& erreurs, flux_fermes fermes) {
     bool echec = false, inexact = false;
-    for (const std::string& route : routes) {
-        if (route == "-" && fermes.entree) {
+    for (const nom_fichier& route : c.fichiers) {
+        if (route.standard() && fermes.entree) {
             erreurs << messages::flux_ferme(true) << '\n';
             echec = true;
             continue;
@@ -165,7 +125,7 @@ int verifier(const std::vector<std::string>& routes, std::ostream& sortie, std::
             sortie << messages::ligne_bilan(b, route) << '\n';
             inexact = inexact || !b.exact() || b.sans_position();
         } catch (const erreur_es& e) {
-            erreurs << messages::echec_conversion(e, route, {}, false) << '\n';
+            erreurs << messages::echec_conversion(e, route, nom_fichier({}), false) << '\n';
             echec = true;
         }
     }
@@ -176,61 +136,26 @@ int verifier(const std::vector<std::string>& routes, std::ostream& sortie, std::
 
 int executer(const std::vector<std::string>& arguments, std::ostream& sortie, std::ostream& erreurs,
              flux_fermes fermes) {
-    std::optional<fs::path> dossier;
-    bool verification = false, gpx = false;
-    std::vector<std::string> fichiers;
-    bool options_finies = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        if (options_finies || a == "-" || a.empty() || a[0] != '-') {
-            fichiers.push_back(a);
-        } else if (a == "--") {
-            options_finies = true;
-        } else if (a == "-h" || a == "--help") {
-            sortie << messages::usage << '\n' << messages::aide;
-            return 0;
-        } else if (a == "--version") {
-            sortie << messages::nom << ' ' << RDN2PCX5_VERSION << '\n';
-            return 0;
-        } else if (a == "--verifier" && !verification) {
-            verification = true;
-        } else if (a == "--verifier") {
-            return erreur_usage(erreurs, "--verifier est donné deux fois");
-        } else if (a == "--gpx" && !gpx) {
-            gpx = true;
-        } else if (a == "--gpx") {
-            return erreur_usage(erreurs, "--gpx est donné deux fois");
-        } else if (a == "-d" && !dossier && i + 1 < arguments.size() && !arguments[i + 1].empty()) {
-            dossier = chemin_utf8(arguments[++i]);
-        } else if (a == "-d") {
-            return erreur_usage(erreurs,
-                                dossier ? "-d est donné deux fois" : "-d attend un dossier");
-        } else {
-            return erreur_usage(erreurs, "option inconnue : " + a);
-        }
+    const auto lue = lire_arguments(arguments);
+    if (const auto* e = std::get_if<erreur_usage>(&lue)) {
+        return usage_incorrect(erreurs, e->message);
     }
-    if (verification) {
-        if (dossier) {
-            return erreur_usage(erreurs, "--verifier ne va pas avec -d");
-        }
-        if (gpx) {
-            return erreur_usage(erreurs, "--verifier ne va pas avec --gpx");
-        }
-        if (fichiers.empty()) {
-            return erreur_usage(erreurs, "aucun fichier à vérifier");
-        }
-        return verifier(fichiers, sortie, erreurs, fermes);
+    const commande& c = std::get<commande>(lue);
+    switch (c.quoi) {
+    case commande::mode::aide:
+        sortie << messages::usage << '\n' << messages::aide;
+        return 0;
+    case commande::mode::version:
+        sortie << messages::nom << ' ' << RDN2PCX5_VERSION << '\n';
+        return 0;
+    case commande::mode::verifier:
+        return verifier(c, sortie, erreurs, fermes);
+    case commande::mode::lot:
+        return lot::convertir(c, sortie, erreurs);
+    case commande::mode::un:
+        break;
     }
-    if (dossier) {
-        if (fichiers.empty()) {
-            return erreur_usage(erreurs, "aucun fichier à convertir");
-        }
-        return convertir_dans_dossier(*dossier, fichiers, gpx, sortie, erreurs);
-    }
-    if (fichiers.size() != 2) {
-        return erreur_usage(erreurs);
-    }
-    return convertir_un(fichiers[0], fichiers[1], sortie, erreurs, fermes, gpx);
+    return convertir_un(c, sortie, erreurs, fermes);
 }
 
 } // namespace cli

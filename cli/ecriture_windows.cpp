@@ -1,5 +1,7 @@
 #include "ecriture_windows.hpp"
 
+#include "conversion/fichier_texte.hpp"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -62,16 +64,8 @@ int ecriture_windows::operator()(std::string_view utf8) const {
                    ? 0
                    : static_cast<int>(::GetLastError());
     }
-    const std::string octets = texte_redirige(texte, page_);
-    for (std::size_t fait = 0; fait < octets.size();) {
-        DWORD ecrits = 0;
-        const auto reste = static_cast<DWORD>(std::min<std::size_t>(octets.size() - fait, 1 << 30));
-        if (!::WriteFile(h_, octets.data() + fait, reste, &ecrits, nullptr)) {
-            return static_cast<int>(::GetLastError());
-        }
-        fait += ecrits;
-    }
-    return 0;
+    return conversion::ecrire_tout(reinterpret_cast<conversion::poignee_systeme>(h_),
+                                   texte_redirige(texte, page_));
 }
 
 } // namespace cli

@@ -1,13 +1,13 @@
 #include "lot.hpp"
 
-#include "etat_retenu.hpp"
+#include "execution.hpp"
 #include "messages.hpp"
 #include "noms_systeme.hpp"
 
 #include "conversion/convertir.hpp"
 #include "conversion/erreur_es.hpp"
 #include "conversion/fichier_texte.hpp"
-#include "conversion/verification.hpp"
+#include "conversion/textes.hpp"
 
 #include <fstream>
 #include <iterator>
@@ -23,21 +23,21 @@ struct hachage_chemin {
     std::size_t operator()(const fs::path& p) const noexcept { return fs::hash_value(p); }
 };
 
-fs::path sortie_dans(const fs::path& dossier, const std::string& route, bool gpx) {
-    fs::path nom_sortie = chemin_utf8(route).stem();
-    nom_sortie += gpx ? ".gpx" : ".txt";
-    return dossier / nom_sortie;
+fs::path sortie_dans(const fs::path& dossier, const nom_fichier& route,
+                     const conversion::format_sortie& format) {
+    return dossier / chemin_utf8(conversion::textes::nom_sortie(route.nom(), format.extension));
 }
 
 } // namespace
 
 std::variant<plan, std::string> planifier(const fs::path& dossier,
-                                          const std::vector<std::string>& routes, bool gpx) {
+                                          const std::vector<nom_fichier>& routes,
+                                          const conversion::format_sortie& format) {
     plan p;
-    p.gpx = gpx;
-    for (const std::string& route : routes) {
-        if (const auto i = identite_nommee(chemin_utf8(route))) {
-            p.routes.emplace(*i, route);
+    p.format = &format;
+    for (const nom_fichier& route : routes) {
+        if (const auto i = conversion::identite_nommee(route.chemin())) {
+            p.routes.emplace(*i, route.texte());
         }
     }
     const identites& par_route = p.routes;
@@ -47,20 +47,21 @@ std::variant<plan, std::string> planifier(const fs::path& dossier,
     std::unordered_map<fs::path, std::string, hachage_chemin> par_nom;
     identites par_sortie;
     p.sorties.reserve(routes.size());
-    for (const std::string& route : routes) {
-        const fs::path cible = sortie_dans(dossier, route, gpx);
-        const auto [place, nouveau] = par_nom.emplace(cle_nom(cible), route);
+    for (const nom_fichier& route : routes) {
+        const fs::path cible = sortie_dans(dossier, route, format);
+        const std::string& nom = route.texte();
+        const auto [place, nouveau] = par_nom.emplace(cle_nom(cible), nom);
         if (!nouveau) {
-            return place->second == route
-                       ? messages::route_deux_fois(route)
-                       : messages::meme_sortie(place->second, route, messages::texte(cible));
+            return place->second == nom
+                       ? messages::route_deux_fois(nom)
+                       : messages::meme_sortie(place->second, nom, messages::texte(cible));
         }
-        if (const auto i = identite_nommee(cible)) {
+        if (const auto i = conversion::identite_nommee(cible)) {
             if (const auto r = par_route.find(*i); r != par_route.end()) {
                 return messages::remplacerait(messages::texte(cible), r->second);
             }
-            if (const auto [autre, seule] = par_sortie.emplace(*i, route); !seule) {
-                return messages::meme_sortie(autre->second, route, messages::texte(cible));
+            if (const auto [autre, seule] = par_sortie.emplace(*i, nom); !seule) {
+                return messages::meme_sortie(autre->second, nom, messages::texte(cible));
             }
         }
         p.sorties.emplace_back(route, cible);
@@ -136,71 +137,60 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
     sorties_ecrites contenus;
     for (const auto& [route, cible] : p.sorties) {
         const std::string nom_cible = messages::texte(cible);
-        try {
-            etat_retenu etat;
-            conversion::verification v;
-            std::size_t ignores = 0;
-            std::string refus;
-            conversion::sans_manque_de_memoire([&, &route = route, &cible = cible] {
-                conversion::fichier_lecture entree(chemin_utf8(route));
-                conversion::fichier_ecriture fichier(cible, entree);
-                // The output as opened, whatever its name reached meanwhile: a route
-                // still to be read, or an output already written (a link, a volume
-                // that ignores case) is left whole.
-                const auto i = conversion::identite(fichier.poignee());
-                if (i) {
-                    if (const auto r = par_route.find(*i); r != par_route.end()) {
-                        refus = messages::sortie_est_une_route(nom_cible, r->second);
-                        return;
-                    }
-                    if (const auto e = ecrites.find(*i); e != ecrites.end()) {
-                        refus = messages::sortie_deja_ecrite(nom_cible, e->second);
-                        return;
-                    }
+        const auto convertir = [&, &route = route, &cible = cible]() -> issue_conversion {
+            conversion::fichier_lecture entree(route.chemin());
+            conversion::fichier_ecriture fichier(cible, entree);
+            // The output as opened, whatever its name reached meanwhile: a route
+            // still to be read, or an output already written (a link, a volume that
+            // ignores case) is left whole.
+            const auto i = conversion::identite(fichier.poignee());
+            if (i) {
+                if (const auto r = par_route.find(*i); r != par_route.end()) {
+                    return messages::sortie_est_une_route(nom_cible, r->second);
                 }
-                // Where identities prove nothing, an output holding an earlier
-                // output's bytes may be that output under another name: proved once
-                // written, by the earlier one changing.
-                const bool sure = conversion::identite_sure(fichier.poignee());
-                const auto semblable = sure ? std::nullopt : contenus.meme_contenu(cible);
-                if (p.gpx) {
-                    conversion::transcrire_gpx(entree, fichier, etat, nom_trace(route), &v,
-                                               ignores);
-                } else {
-                    conversion::transcrire(entree, fichier, etat, &v);
+                if (const auto e = ecrites.find(*i); e != ecrites.end()) {
+                    return messages::sortie_deja_ecrite(nom_cible, e->second);
                 }
-                if (semblable) {
-                    const auto& [premiere, octets] = *semblable;
-                    if (lire(premiere->cible) != octets) {
-                        std::ofstream(premiere->cible, std::ios::binary | std::ios::trunc)
-                            << octets;
-                        refus = messages::sortie_commune(nom_cible, premiere->route, route);
-                        return;
-                    }
-                }
-                if (i) {
-                    ecrites.emplace(*i, route);
-                }
-                if (!sure) {
-                    contenus.ajouter(route, cible);
-                }
-            });
-            if (!refus.empty()) {
-                erreurs << refus << '\n';
-                code = 1;
-                continue;
             }
-            sortie << messages::conversion_lot(route, nom_cible, etat.texte()) << '\n';
-            if (const std::string a = messages::avertissement(v.bilan(), route, p.gpx, ignores);
-                !a.empty()) {
-                erreurs << a << '\n';
+            // Where identities prove nothing, an output holding an earlier output's
+            // bytes may be that output under another name: proved once written, by
+            // the earlier one changing.
+            const bool sure = conversion::identite_sure(fichier.poignee());
+            const auto semblable = sure ? std::nullopt : contenus.meme_contenu(cible);
+            const conversion::rapport r = conversion::convertir(
+                entree, fichier, *p.format, conversion::textes::nom_trace(route.nom()));
+            if (semblable) {
+                const auto& [premiere, octets] = *semblable;
+                if (lire(premiere->cible) != octets) {
+                    std::ofstream(premiere->cible, std::ios::binary | std::ios::trunc) << octets;
+                    return messages::sortie_commune(nom_cible, premiere->route, route.texte());
+                }
             }
-        } catch (const conversion::erreur_es& e) {
-            erreurs << messages::echec_conversion(e, route, nom_cible, false) << '\n';
-            code = 1;
-        }
+            if (i) {
+                ecrites.emplace(*i, route.texte());
+            }
+            if (!sure) {
+                contenus.ajouter(route.texte(), cible);
+            }
+            return r;
+        };
+        const auto ligne = [&, &route = route](std::string_view etat) {
+            return messages::conversion_lot(route.texte(), nom_cible, etat);
+        };
+        code |= mener_conversion(route, nom_fichier(nom_cible), *p.format, convertir, ligne,
+                                 sortie, erreurs, [](const conversion::erreur_es&) { return false; });
     }
     return code;
+}
+
+int convertir(const commande& c, std::ostream& sortie, std::ostream& erreurs) {
+    // A well-formed command line whose batch cannot be made: said, nothing written.
+    auto plan = planifier(c.dossier, c.fichiers, *c.format);
+    if (const auto* refus = std::get_if<std::string>(&plan)) {
+        erreurs << *refus << '\n';
+        return 1;
+    }
+    return executer(std::get<lot::plan>(plan), sortie, erreurs);
 }
 
 } // namespace cli::lot

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "arguments.hpp"
+
 #include "conversion/fichier_texte.hpp"
+#include "conversion/formats.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -27,18 +30,22 @@ using identites = std::unordered_map<conversion::identite_fichier, std::string, 
 
 struct plan {
     // Each route with its output, in the order given.
-    std::vector<std::pair<std::string, std::filesystem::path>> sorties;
+    std::vector<std::pair<nom_fichier, std::filesystem::path>> sorties;
     // The routes that are files on disk.
     identites routes;
-    bool gpx = false;
+    const conversion::format_sortie* format = nullptr;
 };
 
 // The outputs of the routes, or why the batch cannot go ahead at all (two routes
 // with one output, an output that is a route): the message, nothing written.
 std::variant<plan, std::string> planifier(const std::filesystem::path& dossier,
-                                          const std::vector<std::string>& routes, bool gpx);
+                                          const std::vector<nom_fichier>& routes,
+                                          const conversion::format_sortie& format);
 
 // Converts each route of the plan, on past the ones that fail: 0, or 1 when one did.
 int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs);
+
+// The batch of a command line: planned, then converted; 1 when it cannot be made.
+int convertir(const commande& c, std::ostream& sortie, std::ostream& erreurs);
 
 } // namespace cli::lot

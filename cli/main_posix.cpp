@@ -2,37 +2,17 @@
 #include "messages.hpp"
 #include "sortie_rapport.hpp"
 
+#include "conversion/fichier_texte.hpp"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <iostream>
-#include <poll.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-// All the bytes to the standard output, waiting for it where it is non-blocking;
-// 0, or the system's error number.
-int ecrire_sortie_standard(std::string_view octets) {
-    const char* s = octets.data();
-    std::size_t n = octets.size();
-    while (n > 0) {
-        const ssize_t ecrits = ::write(STDOUT_FILENO, s, n);
-        if (ecrits >= 0) {
-            s += ecrits;
-            n -= static_cast<std::size_t>(ecrits);
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            // Left non-blocking by a parent program: waits until it takes more.
-            pollfd attente{STDOUT_FILENO, POLLOUT, 0};
-            ::poll(&attente, 1, -1);
-        } else if (errno != EINTR) {
-            return errno;
-        }
-    }
-    return 0;
-}
 
 // Holds each of the three standard descriptors that is closed on the null device, so
 // that no route or output opened later is one of them and no message lands in a
@@ -55,7 +35,7 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     cli::sortie_rapport tampon([&fermes](std::string_view octets) {
-        return fermes.sortie ? EBADF : ecrire_sortie_standard(octets);
+        return fermes.sortie ? EBADF : conversion::ecrire_tout(STDOUT_FILENO, octets);
     });
     if (::isatty(STDOUT_FILENO) == 1) {
         tampon.par_ligne();

@@ -3,6 +3,8 @@
 #include "noms_affiches.hpp"
 #include "noms_systeme.hpp"
 
+#include "conversion/textes.hpp"
+
 namespace cli::messages {
 
 namespace {
@@ -22,19 +24,24 @@ std::string message(std::string_view qui, std::string_view texte) {
 }
 
 // The route, cited, or the standard input.
-std::string la_route(const std::string& route) {
-    return route == "-" ? std::string(entree_standard) : cite(route);
+std::string la_route(const nom_fichier& route) {
+    return route.standard() ? std::string(entree_standard) : cite(route.texte());
 }
 
 // The output, cited, or the standard output.
-std::string la_sortie(const std::string& sortie) {
-    return sortie == "-" ? std::string(sortie_standard) : cite(sortie);
+std::string la_sortie(const nom_fichier& sortie) {
+    return sortie.standard() ? std::string(sortie_standard) : cite(sortie.texte());
 }
 
 // A file name at the start of the route check's lines: escaped, never quoted, so
 // that an editor takes it whole.
-std::string nom_de_ligne(const std::string& route) {
-    return route == "-" ? "(entrée standard)" : nom_cite(route);
+std::string nom_de_ligne(const nom_fichier& route) {
+    return route.standard() ? "(entrée standard)" : nom_cite(route.texte());
+}
+
+// The route's own bytes never reach the terminal raw.
+std::string octets_cites(std::string_view octets) {
+    return nom_cite(octets);
 }
 
 // The command that shows a route's points in question, as it can be pasted: a name
@@ -42,21 +49,6 @@ std::string nom_de_ligne(const std::string& route) {
 std::string commande_verifier(const std::string& route) {
     return std::string(nom) + " --verifier " +
            nom_affiche(route.starts_with('-') ? "./" + route : route);
-}
-
-// "1 point", "2 points", "0 ignoré": French counts take the singular below 2.
-std::string nombre_de(std::size_t n, std::string_view singulier) {
-    return std::to_string(n) + ' ' + std::string(singulier) + (n >= 2 ? "s" : "");
-}
-
-// "1 inexact, 0 ignoré", and the points without altitude when there are some.
-std::string problemes(const conversion::bilan_verification& b) {
-    std::string texte =
-        nombre_de(b.nb_inexacts, "inexact") + ", " + nombre_de(b.nb_ignores, "ignoré");
-    if (b.nb_sans_altitude != 0) {
-        texte += ", " + std::to_string(b.nb_sans_altitude) + " sans altitude";
-    }
-    return texte;
 }
 
 } // namespace
@@ -126,8 +118,8 @@ std::string texte_erreur(const conversion::erreur_es& e, std::string_view mots) 
     return conversion::texte_affiche(texte);
 }
 
-std::string echec_conversion(const conversion::erreur_es& e, const std::string& route,
-                             const std::string& sortie, bool route_elle_meme) {
+std::string echec_conversion(const conversion::erreur_es& e, const nom_fichier& route,
+                             const nom_fichier& sortie, bool route_elle_meme) {
     if (route_elle_meme || e.pourquoi() == conversion::refus::route_elle_meme) {
         return message(la_sortie(sortie),
                        texte_erreur(e, "la sortie est le fichier de parcours lui-même"));
@@ -182,58 +174,26 @@ std::string route_deux_fois(const std::string& route) {
     return message(cite(route), "donné deux fois : rien n'est converti.");
 }
 
-std::string avertissement(const conversion::bilan_verification& b, const std::string& route,
-                          bool gpx, std::size_t ignores) {
-    if (b.sans_position()) {
-        return message(la_route(route), "attention : aucune ligne POSITION");
+std::string avertissement(const conversion::rapport& r, const conversion::format_sortie& f,
+                          const nom_fichier& route) {
+    std::string texte = f.avertissement(r);
+    if (texte.empty()) {
+        return {};
     }
-    std::string texte;
-    if (gpx) {
-        const std::size_t laisses = ignores + b.nb_ignores;
-        if (laisses == 0) {
-            return {};
-        }
-        texte = nombre_de(laisses, "point") + (laisses >= 2 ? " ignorés, " : " ignoré, ") +
-                std::to_string(b.nb_points - ignores) + " dans le fichier GPX";
-    } else {
-        if (b.exact()) {
-            return {};
-        }
-        texte = problemes(b) + " sur " + nombre_de(b.nb_points, "point");
-    }
-    if (route != "-") {
-        texte += " (" + commande_verifier(route) + ")";
+    if (!route.standard() && !r.bilan.sans_position()) {
+        texte += " (" + commande_verifier(route.texte()) + ")";
     }
     return message(la_route(route), "attention : " + texte);
 }
 
-std::string ligne_constat(const conversion::constat& c, const std::string& route) {
-    std::string ligne = nom_de_ligne(route) + ':' + std::to_string(c.ligne) + ": ";
-    switch (c.quoi) {
-    case conversion::constat::genre::ignore:
-        return ligne + "point ignoré, étiquette POSITION hors des colonnes 4 à 11";
-    case conversion::constat::genre::sans_altitude:
-        return ligne + "point " + std::to_string(c.point) +
-               " : sans altitude : un lecteur PCX5 refuse la ligne";
-    case conversion::constat::genre::inexact:
-        break;
-    }
-    // The route's own bytes never reach the terminal raw.
-    return ligne + "point " + std::to_string(c.point) + " : " + nom_cite(c.route) + " → " +
-           nom_cite(c.pcx5);
+std::string ligne_constat(const conversion::constat& c, const nom_fichier& route) {
+    return nom_de_ligne(route) + ':' + std::to_string(c.ligne) + ": " +
+           conversion::textes::constat(c, &octets_cites);
 }
 
-std::string ligne_bilan(const conversion::bilan_verification& b, const std::string& route) {
-    const std::string points =
-        (route == "-" ? std::string("(entrée standard)") : nom_affiche(route)) + " : " +
-        nombre_de(b.nb_points, "point") + ", ";
-    if (b.sans_position()) {
-        return points + "aucune ligne POSITION";
-    }
-    if (b.exact()) {
-        return points + (b.nb_points == 1 ? "exact" : "tous exacts");
-    }
-    return points + problemes(b);
+std::string ligne_bilan(const conversion::bilan_verification& b, const nom_fichier& route) {
+    return (route.standard() ? std::string("(entrée standard)") : nom_affiche(route.texte())) +
+           " : " + conversion::textes::bilan(b);
 }
 
 std::string echec_sortie_standard(int code) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "arguments.hpp"
+
 #include "conversion/erreur_es.hpp"
+#include "conversion/formats.hpp"
+#include "conversion/rapport.hpp"
 #include "conversion/verification.hpp"
 
 #include <filesystem>
@@ -30,10 +34,10 @@ std::string cite(const std::string& nom);
 // are, with their full stop; `mots` in place of the system's own words.
 std::string texte_erreur(const conversion::erreur_es& e, std::string_view mots = {});
 
-// A conversion's failure, single or in a batch, about the file concerned ("-" named as
-// the standard stream it is). `route_elle_meme` when the output is the route.
-std::string echec_conversion(const conversion::erreur_es& e, const std::string& route,
-                             const std::string& sortie, bool route_elle_meme);
+// A conversion's failure, single or in a batch, about the file concerned (a standard
+// stream named as such). `route_elle_meme` when the output is the route.
+std::string echec_conversion(const conversion::erreur_es& e, const nom_fichier& route,
+                             const nom_fichier& sortie, bool route_elle_meme);
 // A standard stream found closed when the program started.
 std::string flux_ferme(bool entree);
 
@@ -53,17 +57,15 @@ std::string meme_sortie(const std::string& une, const std::string& autre,
 std::string remplacerait(const std::string& sortie, const std::string& route);
 std::string route_deux_fois(const std::string& route);
 
-// The line on standard error after a conversion whose route has points in question
-// or none at all; empty when every point is exact. A GPX file's points are exact:
-// there only the points left out (`ignores` of them, and the tags out of place)
-// count.
-std::string avertissement(const conversion::bilan_verification& b, const std::string& route,
-                          bool gpx = false, std::size_t ignores = 0);
+// The line on standard error after a conversion that the format's warning has words
+// for; empty when it has none.
+std::string avertissement(const conversion::rapport& r, const conversion::format_sortie& f,
+                          const nom_fichier& route);
 
 // The route check: "FICHIER:LIGNE: …" for each point in question, the form compilers
 // and grep -n write, then the route's own line "FICHIER : N points, …".
-std::string ligne_constat(const conversion::constat& c, const std::string& route);
-std::string ligne_bilan(const conversion::bilan_verification& b, const std::string& route);
+std::string ligne_constat(const conversion::constat& c, const nom_fichier& route);
+std::string ligne_bilan(const conversion::bilan_verification& b, const nom_fichier& route);
 
 // When the report cannot be written to the standard output.
 std::string echec_sortie_standard(int code);

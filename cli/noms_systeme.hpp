@@ -13,14 +13,6 @@ namespace cli {
 // paths would take another code page.
 std::filesystem::path chemin_utf8(const std::string& utf8);
 
-// The name of a route's GPX track: its file name without ".rdn", as UTF-8; none for
-// the standard input.
-std::string nom_trace(const std::string& route);
-
-// The identity of the file a name reaches (links followed); none for what is not a
-// regular file on disk.
-std::optional<conversion::identite_fichier> identite_nommee(const std::filesystem::path& chemin);
-
 // A path as the system compares file names: two paths with the same key name
 // one file. Windows ignores case; Linux compares bytes (a case-blind volume there
 // is caught when the second output turns out to be the first).
@@ -28,9 +20,6 @@ std::filesystem::path cle_nom(const std::filesystem::path& chemin);
 
 // A few French words on an "Erreur E/S" number the system often gives, or none.
 std::string_view precision_erreur(int code);
-
-// The number the system gives for an output that is the route itself.
-int code_meme_fichier();
 
 // What the standard output is, when it is a file on disk.
 std::optional<conversion::identite_fichier> identite_sortie_standard();

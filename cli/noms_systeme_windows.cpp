@@ -10,37 +10,6 @@ std::filesystem::path chemin_utf8(const std::string& utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-std::string nom_trace(const std::string& route) {
-    if (route == "-") {
-        return {};
-    }
-    const std::filesystem::path nom = chemin_utf8(route).filename();
-    const std::wstring extension = nom.extension().wstring();
-    const bool rdn = extension.size() == 4 && (extension[1] | 0x20) == L'r' &&
-                     (extension[2] | 0x20) == L'd' && (extension[3] | 0x20) == L'n';
-    const std::u8string u8 = (rdn ? nom.stem() : nom).u8string();
-    return std::string(u8.begin(), u8.end());
-}
-
-std::optional<conversion::identite_fichier> identite_nommee(const std::filesystem::path& chemin) {
-    // Asking for its attributes alone opens any file, folders and files in use too.
-    const HANDLE h = ::CreateFileW(chemin.c_str(), FILE_READ_ATTRIBUTES,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        return std::nullopt;
-    }
-    std::optional<conversion::identite_fichier> i =
-        conversion::identite(reinterpret_cast<conversion::poignee_systeme>(h));
-    BY_HANDLE_FILE_INFORMATION infos{};
-    if (i && ::GetFileInformationByHandle(h, &infos) &&
-        (infos.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        i.reset();
-    }
-    ::CloseHandle(h);
-    return i;
-}
-
 std::filesystem::path cle_nom(const std::filesystem::path& chemin) {
     // The file systems' own case table is the invariant one.
     const std::wstring& nom = chemin.native();
@@ -80,10 +49,6 @@ std::string_view precision_erreur(int code) {
     default:
         return {};
     }
-}
-
-int code_meme_fichier() {
-    return ERROR_SHARING_VIOLATION;
 }
 
 std::optional<conversion::identite_fichier> identite_sortie_standard() {

@@ -1,26 +1,62 @@
 #pragma once
 
-// The system's file calls under the text files, one file per platform.
+// The system's file calls under the text files, one file per platform holding only
+// its calls; what is done over them is written once, in fichier_texte.cpp.
 
 #include "erreur_es.hpp"
 #include "fichier_texte.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <ios>
+#include <optional>
 
 namespace conversion::systeme {
 
 // Up to n bytes into s: how many were read, 0 at the end, or -1 with `code` set.
 std::streamsize lire(poignee_systeme p, char* s, std::streamsize n, int& code) noexcept;
-// All n bytes; 0, or the system's error number.
-int ecrire(poignee_systeme p, const char* s, std::size_t n) noexcept;
+// The same from byte `position`, the file's own position left where it was.
+std::streamsize lire_a(poignee_systeme p, std::uint64_t position, char* s, std::size_t n,
+                       int& code) noexcept;
+// Some of n bytes, waiting for a file left non-blocking: how many, or -1 with `code`
+// set. 0 is a write that made no progress.
+std::streamsize ecrire_une_fois(poignee_systeme p, const char* s, std::size_t n,
+                                int& code) noexcept;
+// The number a full device gives: what a write that makes no progress is taken for.
+int code_disque_plein() noexcept;
 // Empties a file not yet written to; 0, or the system's error number.
 int tronquer(poignee_systeme p) noexcept;
 int fermer(poignee_systeme p) noexcept;
+
+// A regular file on disk as the rule that refuses the route sees it.
+struct description {
+    std::uint64_t volume = 0;
+    std::uint64_t taille = 0;
+    bool identite_sure = false; // its number there tells it from every other file
+};
+// None for what is not a file on disk (a terminal, a pipe, a device).
+std::optional<description> decrire(poignee_systeme p) noexcept;
+// Both are one file on disk, as the system identifies them.
+bool meme_fichier(poignee_systeme a, poignee_systeme b) noexcept;
+
 // Raises erreur_es for one of the system's error numbers, about `fichier`, reached
 // by `chemin` when it is known.
 [[noreturn]] void echouer(int code, fichier_concerne fichier,
                           const std::filesystem::path& chemin = {});
 
 } // namespace conversion::systeme
+
+namespace conversion {
+
+// Refuses an output that is the route file, or may be: the same file as the system
+// identifies them; where identities prove nothing (another volume, FUSE, a network
+// share), an existing output of the route's size read back (by `relire`, which
+// opens it for reading or gives -1) and found to hold the route's bytes, or that
+// cannot be read back. A copy of the route where identities prove something is
+// another file. Devices and pipes may well be both input and output.
+void refuser_route(poignee_systeme sortie, bool existait, poignee_systeme route,
+                   const std::function<poignee_systeme()>& relire);
+
+} // namespace conversion

@@ -1,51 +1,28 @@
 #include "convertir.hpp"
 
-#include "ecrire_gpx.hpp"
-#include "ecrire_pcx5.hpp"
 #include "erreur_es.hpp"
-#include "lire_rdn.hpp"
+#include "fichier_texte.hpp"
 
 namespace conversion {
 
-namespace {
-
-// Reads the whole route, empties the output, writes it, reports, closes the route,
-// then the output: `lire_et_ecrire(vider)` calls vider() between its reading and its
-// writing.
-template <class Travail>
-void mener(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat,
-           Travail&& lire_et_ecrire) {
-    // Only once read: a route that cannot be read leaves an earlier output whole.
-    sans_manque_de_memoire([&] { lire_et_ecrire([&sortie] { sortie.tronquer(); }); });
-    etat.afficher(texte_termine);
+rapport convertir(source_route& route, cible_sortie& sortie, const format_sortie& format,
+                  std::string_view nom_trace, observateur_constats* constats,
+                  observateur_positions* o) {
+    rapport r;
+    sans_manque_de_memoire([&] {
+        verification v(constats);
+        // Only once read: a route that cannot be read leaves an earlier output whole.
+        format.transcrire(route.flux(), v, o, [&sortie] { sortie.tronquer(); }, sortie.flux(),
+                          nom_trace, r);
+        r.bilan = v.bilan();
+    });
     route.fermer();
     sortie.fermer();
+    r.termine = true;
+    return r;
 }
 
-} // namespace
-
-void transcrire(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat,
-                verification* v) {
-    mener(route, sortie, etat, [&](auto&& vider) {
-        trace t;
-        lire_rdn(route.flux(), &t, v);
-        vider();
-        ecrire_pcx5(sortie.flux(), t);
-    });
-}
-
-void transcrire_gpx(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat,
-                    std::string_view nom, verification* v, std::size_t& ignores) {
-    mener(route, sortie, etat, [&](auto&& vider) {
-        points_gpx points;
-        lire_rdn(route.flux(), nullptr, v, &points);
-        ignores = points.nb_ignores();
-        vider();
-        ecrire_gpx(sortie.flux(), points, nom);
-    });
-}
-
-void convertir(const selection& choix, ligne_etat& etat, verification* v) {
+void convertir(const selection& choix, ligne_etat& etat) {
     if (choix.IGN_choisi != 1 || choix.PCX5_choisi != 1) {
         etat.afficher(texte_probleme);
         return;
@@ -54,7 +31,9 @@ void convertir(const selection& choix, ligne_etat& etat, verification* v) {
         // The route file first: when it cannot be opened, the output is left alone.
         fichier_lecture route(choix.fichier_IGN);
         fichier_ecriture sortie(choix.fichier_PCX5, route);
-        transcrire(route, sortie, etat, v);
+        if (convertir(route, sortie, format_pcx5()).termine) {
+            etat.afficher(texte_termine);
+        }
     });
 }
 

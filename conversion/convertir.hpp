@@ -1,14 +1,25 @@
 #pragma once
 
-#include "fichier_texte.hpp"
+#include "formats.hpp"
+#include "rapport.hpp"
+#include "source_cible.hpp"
+#include "textes.hpp"
 #include "verification.hpp"
 
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
 
 namespace conversion {
+
+// The one run: reads the whole route once, the check beside it (each finding told
+// to `constats`, each point to `o`), empties the output, writes the track in the
+// format, closes the route, then the output. An I/O failure, memory included,
+// leaves as erreur_es; otherwise the report says what was done. `nom_trace` names
+// the track where the format has room for a name.
+rapport convertir(source_route& route, cible_sortie& sortie, const format_sortie& format,
+                  std::string_view nom_trace = {}, observateur_constats* constats = nullptr,
+                  observateur_positions* o = nullptr);
 
 // What the pickers chose; a run goes ahead only when both flags are exactly 1.
 struct selection {
@@ -18,29 +29,18 @@ struct selection {
     std::uint8_t PCX5_choisi = 0;
 };
 
-// Where a run reports its outcome: the window's status line, the CLI's output.
+// Where the window's run reports its outcome: its status line.
 class ligne_etat {
 public:
     virtual ~ligne_etat() = default;
     virtual void afficher(std::string_view texte) = 0;
 };
 
-inline constexpr std::string_view texte_probleme =
-    "Problème : Fichier IGN Rando et/ou Fichier PCX5 non spécifié(s)";
-inline constexpr std::string_view texte_termine = "Conversion terminée";
+inline constexpr std::string_view texte_probleme = textes::probleme;
+inline constexpr std::string_view texte_termine = textes::termine;
 
-// The run on files already open: read the whole track, empty the output and write
-// the track into it, report, close the route file, then the output. An I/O failure leaves as
-// erreur_es. With `v`, the route is checked on the same reading.
-void transcrire(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat,
-                verification* v = nullptr);
-
-// The same run writing a GPX track named `nom` instead: each point exact. The points
-// left out, whose numbers cannot be read, are counted in `ignores`.
-void transcrire_gpx(fichier_lecture& route, fichier_ecriture& sortie, ligne_etat& etat,
-                    std::string_view nom, verification* v, std::size_t& ignores);
-
-// One whole conversion run from the selection.
-void convertir(const selection& choix, ligne_etat& etat, verification* v = nullptr);
+// The window's run from the selection: the route file to a PCX5 file, its outcome
+// on the status line.
+void convertir(const selection& choix, ligne_etat& etat);
 
 } // namespace conversion

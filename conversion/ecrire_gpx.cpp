@@ -2,7 +2,7 @@
 
 #include "caracteres.hpp"
 #include "erreur_es.hpp"
-#include "verification.hpp"
+#include "nombres.hpp"
 
 #include <cerrno>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lire_rdn.hpp"
+#include "observateur_positions.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +26,8 @@ public:
 
     // POSITION lines whose point was left out.
     std::size_t nb_ignores() const noexcept { return ignores_; }
+    // Points kept, that the file will hold.
+    std::size_t nb_points() const noexcept { return points_.size(); }
 
     // Hands each point's texts, in the route's order, to traiter(lat, lon, ele),
     // `ele` empty where there is none.

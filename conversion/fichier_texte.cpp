@@ -4,8 +4,78 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace conversion {
+
+int ecrire_tout(poignee_systeme p, std::string_view octets) noexcept {
+    const char* s = octets.data();
+    std::size_t n = octets.size();
+    while (n > 0) {
+        int code = 0;
+        const std::streamsize ecrits = systeme::ecrire_une_fois(p, s, n, code);
+        if (ecrits < 0) {
+            return code;
+        }
+        if (ecrits == 0) { // as a full device, which some file systems say so
+            return systeme::code_disque_plein();
+        }
+        s += ecrits;
+        n -= static_cast<std::size_t>(ecrits);
+    }
+    return 0;
+}
+
+namespace {
+
+// The same bytes from the start of both files, which have the same size.
+bool memes_octets(poignee_systeme route, poignee_systeme sortie) {
+    constexpr std::size_t bloc = std::size_t{1} << 16;
+    const std::unique_ptr<char[]> a(new char[bloc]), b(new char[bloc]);
+    int code = 0;
+    for (std::uint64_t position = 0;;) {
+        const std::streamsize n = systeme::lire_a(route, position, a.get(), bloc, code);
+        if (n <= 0) {
+            return n == 0 && systeme::lire_a(sortie, position, b.get(), 1, code) == 0;
+        }
+        const auto taille = static_cast<std::size_t>(n);
+        if (systeme::lire_a(sortie, position, b.get(), taille, code) != n ||
+            std::memcmp(a.get(), b.get(), taille) != 0) {
+            return false;
+        }
+        position += taille;
+    }
+}
+
+[[noreturn]] void refuser(refus pourquoi) {
+    throw erreur_es(code_meme_fichier(), genre_echec::autre, fichier_concerne::sortie, pourquoi);
+}
+
+} // namespace
+
+void refuser_route(poignee_systeme sortie, bool existait, poignee_systeme route,
+                   const std::function<poignee_systeme()>& relire) {
+    const auto s = systeme::decrire(sortie), r = systeme::decrire(route);
+    if (!s || !r) {
+        return;
+    }
+    if (systeme::meme_fichier(sortie, route)) {
+        refuser(refus::route_elle_meme);
+    }
+    const bool prouve = s->volume == r->volume && s->identite_sure && r->identite_sure;
+    if (prouve || !existait || s->taille != r->taille) {
+        return;
+    }
+    const poignee_systeme relue = relire();
+    if (relue == -1) {
+        refuser(refus::route_peut_etre);
+    }
+    const bool meme = memes_octets(route, relue);
+    systeme::fermer(relue);
+    if (meme) {
+        refuser(refus::route_elle_meme);
+    }
+}
 
 int poignee_fichier::relacher() noexcept {
     const poignee_systeme p = p_;
@@ -36,7 +106,7 @@ fichier_ecriture::flux_ecriture::flux_ecriture(const poignee_fichier& fichier)
 int fichier_ecriture::flux_ecriture::vider() noexcept {
     const auto n = static_cast<std::size_t>(pptr() - pbase());
     setp(octets_.get(), octets_.get() + taille);
-    return n == 0 ? 0 : systeme::ecrire(fichier_.get(), octets_.get(), n);
+    return n == 0 ? 0 : ecrire_tout(fichier_.get(), {octets_.get(), n});
 }
 
 void fichier_ecriture::flux_ecriture::vider_ou_echouer() {

@@ -6,6 +6,9 @@
 #include <memory>
 #include <optional>
 #include <streambuf>
+#include <string_view>
+
+#include "source_cible.hpp"
 
 namespace conversion {
 
@@ -40,8 +43,16 @@ struct identite_fichier {
     bool operator==(const identite_fichier&) const = default;
 };
 
-// The identity of the file open as p; none for what is not a regular file on disk.
+// The identity of the file open as p, or reached by a name (links followed); none
+// for what is not a regular file on disk.
 std::optional<identite_fichier> identite(poignee_systeme p);
+std::optional<identite_fichier> identite_nommee(const std::filesystem::path& chemin);
+// The number the system gives for an output that is the route itself.
+int code_meme_fichier() noexcept;
+
+// All the bytes, waiting for a file left non-blocking; 0, or the system's error
+// number. A write that makes no progress is a full device: it never loops.
+int ecrire_tout(poignee_systeme p, std::string_view octets) noexcept;
 // Whether that identity tells the file from every other: false where the system
 // numbers names rather than files (FUSE as sshfs mounts it) or may show one file
 // under two mounts (network shares, a mapped drive).
@@ -49,14 +60,14 @@ bool identite_sure(poignee_systeme p);
 
 // The route file, open for reading only; others may read it meanwhile, not write it.
 // Every failed step raises erreur_es at once.
-class fichier_lecture {
+class fichier_lecture final : public source_route {
 public:
     explicit fichier_lecture(const std::filesystem::path& chemin);
     static fichier_lecture entree_standard();
 
-    std::streambuf& flux() noexcept { return flux_; }
+    std::streambuf& flux() noexcept override { return flux_; }
     poignee_systeme poignee() const noexcept { return fichier_.get(); }
-    void fermer();
+    void fermer() override;
 
 private:
     // Reads go straight into the caller's buffer: the reader asks for blocks only.
@@ -80,7 +91,7 @@ private:
 // The output file, created when missing, written through a buffer; others may read
 // it meanwhile, not write it. A file that is `route` is refused, untouched. An
 // existing file keeps its bytes until `tronquer`.
-class fichier_ecriture {
+class fichier_ecriture final : public cible_sortie {
 public:
     fichier_ecriture(const std::filesystem::path& chemin, const fichier_lecture& route);
     // The standard output as the shell handed it over: never emptied.
@@ -94,11 +105,11 @@ public:
 
     // Empties a file on disk, once the route has been read: a route that cannot be
     // read leaves an earlier output whole. Nothing else empties it.
-    void tronquer();
-    std::streambuf& flux() noexcept { return flux_; }
+    void tronquer() override;
+    std::streambuf& flux() noexcept override { return flux_; }
     poignee_systeme poignee() const noexcept { return fichier_.get(); }
     // Writes out what the buffer still holds, then releases the file.
-    void fermer();
+    void fermer() override;
 
 private:
     class flux_ecriture final : public std::streambuf {

@@ -60,7 +60,7 @@ poignee_systeme ouvrir(const std::filesystem::path& chemin, int mode, fichier_co
     return fd;
 }
 
-struct stat decrire(poignee_systeme fd, fichier_concerne fichier) {
+struct stat etat_fichier(poignee_systeme fd, fichier_concerne fichier) {
     struct stat infos {};
     if (::fstat(static_cast<int>(fd), &infos) != 0) {
         systeme::echouer(errno, fichier);
@@ -95,7 +95,7 @@ bool attendre(int fd, short evenement) {
     return true;
 }
 
-std::optional<identite_fichier> identite_de(const struct stat& infos) {
+std::optional<identite_fichier> identite_de(const struct stat& infos) noexcept {
     if (!S_ISREG(infos.st_mode)) {
         return std::nullopt;
     }
@@ -124,62 +124,6 @@ bool identite_douteuse(int fd) {
     }
 }
 
-// The same bytes from the start of both files, which have the same size.
-bool memes_octets(int route, int sortie) {
-    constexpr std::size_t bloc = std::size_t{1} << 16;
-    const std::unique_ptr<char[]> a(new char[bloc]), b(new char[bloc]);
-    for (off_t position = 0;;) {
-        const ssize_t n = ::pread(route, a.get(), bloc, position);
-        if (n <= 0) {
-            return n == 0 && ::pread(sortie, b.get(), 1, position) == 0;
-        }
-        if (::pread(sortie, b.get(), static_cast<std::size_t>(n), position) != n ||
-            std::memcmp(a.get(), b.get(), static_cast<std::size_t>(n)) != 0) {
-            return false;
-        }
-        position += n;
-    }
-}
-
-// The route file reached by another path (itself, a hard or a symbolic link) is
-// refused as a file held by another opener. Where identities prove nothing (another
-// device, FUSE, a network share), an existing output of the route's size is read
-// back: with the route's bytes it is taken as the route, and one that cannot be read
-// back is refused too, since it may be the route. A copy of the route on a local
-// file system is another file, and may be converted onto. Devices and pipes (a
-// terminal, /dev/null) may well be both the input and the output. `relire` opens
-// the output for reading.
-template <class Relire>
-void refuser_route(int fd, const struct stat& sortie, bool existait, const fichier_lecture& route,
-                   Relire&& relire) {
-    const int fd_route = static_cast<int>(route.poignee());
-    const struct stat infos = decrire(fd_route, fichier_concerne::route);
-    const auto s = identite_de(sortie), r = identite_de(infos);
-    if (!s || !r) {
-        return;
-    }
-    if (*s == *r) {
-        throw erreur_es(EBUSY, genre_echec::autre, fichier_concerne::sortie,
-                        refus::route_elle_meme);
-    }
-    const bool prouve =
-        s->volume == r->volume && !identite_douteuse(fd) && !identite_douteuse(fd_route);
-    if (prouve || !existait || sortie.st_size != infos.st_size) {
-        return;
-    }
-    const int relue = relire();
-    if (relue < 0) {
-        throw erreur_es(EBUSY, genre_echec::autre, fichier_concerne::sortie,
-                        refus::route_peut_etre);
-    }
-    const bool meme = memes_octets(fd_route, relue);
-    ::close(relue);
-    if (meme) {
-        throw erreur_es(EBUSY, genre_echec::autre, fichier_concerne::sortie,
-                        refus::route_elle_meme);
-    }
-}
-
 } // namespace
 
 namespace systeme {
@@ -199,19 +143,53 @@ std::streamsize lire(poignee_systeme p, char* s, std::streamsize n, int& code) n
     }
 }
 
-int ecrire(poignee_systeme p, const char* s, std::size_t n) noexcept {
-    const int fd = static_cast<int>(p);
-    while (n > 0) {
-        const ssize_t ecrits = ::write(fd, s, n);
-        if (ecrits >= 0) {
-            s += ecrits;
-            n -= static_cast<std::size_t>(ecrits);
-        } else if (errno != EINTR &&
-                   !((errno == EAGAIN || errno == EWOULDBLOCK) && attendre(fd, POLLOUT))) {
-            return errno;
+std::streamsize lire_a(poignee_systeme p, std::uint64_t position, char* s, std::size_t n,
+                       int& code) noexcept {
+    for (;;) {
+        const ssize_t lus = ::pread(static_cast<int>(p), s, n, static_cast<off_t>(position));
+        if (lus >= 0) {
+            return lus;
+        }
+        if (errno != EINTR) {
+            code = errno;
+            return -1;
         }
     }
-    return 0;
+}
+
+std::streamsize ecrire_une_fois(poignee_systeme p, const char* s, std::size_t n,
+                                int& code) noexcept {
+    const int fd = static_cast<int>(p);
+    for (;;) {
+        const ssize_t ecrits = ::write(fd, s, n);
+        if (ecrits >= 0) {
+            return ecrits;
+        }
+        if (errno != EINTR &&
+            !((errno == EAGAIN || errno == EWOULDBLOCK) && attendre(fd, POLLOUT))) {
+            code = errno;
+            return -1;
+        }
+    }
+}
+
+int code_disque_plein() noexcept {
+    return ENOSPC;
+}
+
+std::optional<description> decrire(poignee_systeme p) noexcept {
+    struct stat infos {};
+    const int fd = static_cast<int>(p);
+    if (::fstat(fd, &infos) != 0 || !S_ISREG(infos.st_mode)) {
+        return std::nullopt;
+    }
+    return description{static_cast<std::uint64_t>(infos.st_dev),
+                       static_cast<std::uint64_t>(infos.st_size), !identite_douteuse(fd)};
+}
+
+bool meme_fichier(poignee_systeme a, poignee_systeme b) noexcept {
+    const auto i = identite(a), j = identite(b);
+    return i && j && *i == *j;
 }
 
 int tronquer(poignee_systeme p) noexcept {
@@ -241,9 +219,19 @@ std::optional<identite_fichier> identite(poignee_systeme p) {
     return ::fstat(static_cast<int>(p), &infos) == 0 ? identite_de(infos) : std::nullopt;
 }
 
+// Without opening it: a batch asks for two a route.
+std::optional<identite_fichier> identite_nommee(const std::filesystem::path& chemin) {
+    struct stat infos {};
+    return ::stat(chemin.c_str(), &infos) == 0 ? identite_de(infos) : std::nullopt;
+}
+
+int code_meme_fichier() noexcept {
+    return EBUSY;
+}
+
 fichier_lecture::fichier_lecture(const std::filesystem::path& chemin)
     : fichier_lecture(ouvrir(chemin, O_RDONLY, fichier_concerne::route), false) {
-    const struct stat infos = decrire(poignee(), fichier_concerne::route);
+    const struct stat infos = etat_fichier(poignee(), fichier_concerne::route);
     // Linux opens a folder for reading; to the user it is not a file to read.
     if (S_ISDIR(infos.st_mode)) {
         systeme::echouer(EISDIR, fichier_concerne::route, chemin);
@@ -262,9 +250,10 @@ fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
     : fichier_ecriture(-1, false) {
     bool existait = false;
     fichier_.prendre(ouvrir(chemin, O_WRONLY | O_CREAT, fichier_concerne::sortie, &existait));
-    const struct stat infos = decrire(poignee(), fichier_concerne::sortie);
-    refuser_route(static_cast<int>(poignee()), infos, existait, route,
-                  [&chemin] { return ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); });
+    const struct stat infos = etat_fichier(poignee(), fichier_concerne::sortie);
+    refuser_route(poignee(), existait, route.poignee(), [&chemin]() -> poignee_systeme {
+        return ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    });
     verrouiller(poignee(), infos, LOCK_EX, fichier_concerne::sortie);
     if (S_ISREG(infos.st_mode)) {
         a_tronquer_ = true;
@@ -274,8 +263,9 @@ fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
 // A file the shell opened holds what it held (">>", "1<>"): read back through the
 // descriptor's own link, it is compared as an existing output is.
 fichier_ecriture fichier_ecriture::sortie_standard(const fichier_lecture& route) {
-    refuser_route(STDOUT_FILENO, decrire(STDOUT_FILENO, fichier_concerne::sortie), true, route,
-                  [] { return ::open("/proc/self/fd/1", O_RDONLY | O_CLOEXEC | O_NOCTTY); });
+    refuser_route(STDOUT_FILENO, true, route.poignee(), []() -> poignee_systeme {
+        return ::open("/proc/self/fd/1", O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    });
     return fichier_ecriture(STDOUT_FILENO, true);
 }
 

@@ -82,7 +82,7 @@ std::optional<identite> par_numero(HANDLE h) {
     return identite{id.VolumeSerialNumber, id.FileId};
 }
 
-// Is the output the route file? Both are asked the same way, the first way both
+// Are both one file? Both are asked the same way, the first way both
 // answer. A volume left unnamed on one side is taken as the other's: refusing an
 // output costs less than writing over the route.
 bool meme_fichier(HANDLE sortie, HANDLE route) {
@@ -119,68 +119,6 @@ bool identite_locale(HANDLE h) {
     return i && i->volume != 0 && ::GetDriveTypeW(chemin.substr(0, 3).c_str()) != DRIVE_REMOTE;
 }
 
-std::optional<ULONGLONG> taille(HANDLE h) {
-    LARGE_INTEGER t{};
-    return ::GetFileSizeEx(h, &t) ? std::optional<ULONGLONG>(t.QuadPart) : std::nullopt;
-}
-
-// The same bytes in both files, which have the same size; the route, not read yet,
-// is read from its start and put back there.
-bool memes_octets(HANDLE route, HANDLE sortie) {
-    constexpr DWORD bloc = 1 << 16;
-    const std::unique_ptr<char[]> a(new char[bloc]), b(new char[bloc]);
-    bool memes = true;
-    for (;;) {
-        DWORD lus_a = 0, lus_b = 0;
-        if (!::ReadFile(route, a.get(), bloc, &lus_a, nullptr) ||
-            !::ReadFile(sortie, b.get(), bloc, &lus_b, nullptr) || lus_a != lus_b ||
-            std::memcmp(a.get(), b.get(), lus_a) != 0) {
-            memes = false;
-            break;
-        }
-        if (lus_a == 0) {
-            break;
-        }
-    }
-    LARGE_INTEGER debut{};
-    ::SetFilePointerEx(route, debut, nullptr, FILE_BEGIN);
-    return memes;
-}
-
-// An output on another volume than the route (a mapped drive, a share) may be the
-// route itself, which the system then does not refuse: an existing one of the
-// route's size is read back, taken as the route when it has its bytes, refused
-// when it cannot be read. On one local volume a copy of the route is another file.
-void refuser_route(HANDLE sortie, bool existait, const std::filesystem::path& chemin,
-                   HANDLE route) {
-    if (::GetFileType(sortie) != FILE_TYPE_DISK || ::GetFileType(route) != FILE_TYPE_DISK) {
-        return;
-    }
-    if (meme_fichier(sortie, route)) {
-        throw erreur_es(ERROR_SHARING_VIOLATION, genre_echec::autre, fichier_concerne::sortie,
-                        refus::route_elle_meme);
-    }
-    const std::optional<identite> s = par_index(sortie), r = par_index(route);
-    const bool prouve =
-        s && r && s->volume == r->volume && identite_locale(sortie) && identite_locale(route);
-    if (prouve || !existait || taille(sortie) != taille(route)) {
-        return;
-    }
-    const HANDLE relue =
-        ::CreateFileW(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (relue == INVALID_HANDLE_VALUE) {
-        throw erreur_es(ERROR_SHARING_VIOLATION, genre_echec::autre, fichier_concerne::sortie,
-                        refus::route_peut_etre);
-    }
-    const bool meme = memes_octets(route, relue);
-    ::CloseHandle(relue);
-    if (meme) {
-        throw erreur_es(ERROR_SHARING_VIOLATION, genre_echec::autre, fichier_concerne::sortie,
-                        refus::route_elle_meme);
-    }
-}
-
 } // namespace
 
 namespace systeme {
@@ -199,17 +137,57 @@ std::streamsize lire(poignee_systeme p, char* s, std::streamsize n, int& code) n
     return static_cast<std::streamsize>(lus);
 }
 
-int ecrire(poignee_systeme p, const char* s, std::size_t n) noexcept {
-    while (n > 0) {
-        DWORD ecrits = 0;
-        const DWORD demande = static_cast<DWORD>(std::min<std::size_t>(n, 1 << 30));
-        if (!::WriteFile(handle(p), s, demande, &ecrits, nullptr)) {
-            return static_cast<int>(::GetLastError());
-        }
-        s += ecrits;
-        n -= ecrits;
+std::streamsize lire_a(poignee_systeme p, std::uint64_t position, char* s, std::size_t n,
+                       int& code) noexcept {
+    // A read at an offset moves a synchronous handle's position: it is put back.
+    LARGE_INTEGER ici{}, zero{};
+    if (!::SetFilePointerEx(handle(p), zero, &ici, FILE_CURRENT)) {
+        code = static_cast<int>(::GetLastError());
+        return -1;
     }
-    return 0;
+    OVERLAPPED ou{};
+    ou.Offset = static_cast<DWORD>(position);
+    ou.OffsetHigh = static_cast<DWORD>(position >> 32);
+    DWORD lus = 0;
+    const DWORD demande = static_cast<DWORD>(std::min<std::size_t>(n, 1 << 30));
+    const bool lu = ::ReadFile(handle(p), s, demande, &lus, &ou) != 0;
+    const DWORD erreur = lu ? 0 : ::GetLastError();
+    ::SetFilePointerEx(handle(p), ici, nullptr, FILE_BEGIN);
+    if (!lu && erreur != ERROR_HANDLE_EOF) {
+        code = static_cast<int>(erreur);
+        return -1;
+    }
+    return static_cast<std::streamsize>(lus);
+}
+
+std::streamsize ecrire_une_fois(poignee_systeme p, const char* s, std::size_t n,
+                                int& code) noexcept {
+    DWORD ecrits = 0;
+    const DWORD demande = static_cast<DWORD>(std::min<std::size_t>(n, 1 << 30));
+    if (!::WriteFile(handle(p), s, demande, &ecrits, nullptr)) {
+        code = static_cast<int>(::GetLastError());
+        return -1;
+    }
+    return static_cast<std::streamsize>(ecrits);
+}
+
+int code_disque_plein() noexcept {
+    return ERROR_DISK_FULL;
+}
+
+std::optional<description> decrire(poignee_systeme p) noexcept {
+    const HANDLE h = handle(p);
+    LARGE_INTEGER t{};
+    if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileSizeEx(h, &t)) {
+        return std::nullopt;
+    }
+    const std::optional<identite> i = par_index(h);
+    return description{i ? i->volume : 0, static_cast<std::uint64_t>(t.QuadPart),
+                       identite_locale(h)};
+}
+
+bool meme_fichier(poignee_systeme a, poignee_systeme b) noexcept {
+    return conversion::meme_fichier(handle(a), handle(b));
 }
 
 // Nothing has been written yet: the file's position is still at its start.
@@ -256,6 +234,26 @@ std::optional<identite_fichier> identite(poignee_systeme p) {
     return identite_de(handle(p));
 }
 
+std::optional<identite_fichier> identite_nommee(const std::filesystem::path& chemin) {
+    // Asking for its attributes alone opens any file, folders and files in use too.
+    const HANDLE h = ::CreateFileW(chemin.c_str(), FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION infos{};
+    const bool dossier = ::GetFileInformationByHandle(h, &infos) &&
+                         (infos.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    std::optional<identite_fichier> i = dossier ? std::nullopt : identite_de(h);
+    ::CloseHandle(h);
+    return i;
+}
+
+int code_meme_fichier() noexcept {
+    return ERROR_SHARING_VIOLATION;
+}
+
 bool identite_sure(poignee_systeme p) {
     return identite_locale(handle(p));
 }
@@ -275,7 +273,12 @@ fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
     bool existait = false;
     fichier_.prendre(
         ouvrir(chemin, GENERIC_WRITE, OPEN_ALWAYS, fichier_concerne::sortie, &existait));
-    refuser_route(handle(fichier_.get()), existait, chemin, handle(route.poignee()));
+    refuser_route(fichier_.get(), existait, route.poignee(), [&chemin]() -> poignee_systeme {
+        const HANDLE h =
+            ::CreateFileW(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return h == INVALID_HANDLE_VALUE ? -1 : poignee(h);
+    });
     if (::GetFileType(handle(fichier_.get())) == FILE_TYPE_DISK) {
         a_tronquer_ = true;
     }
@@ -285,7 +288,7 @@ fichier_ecriture fichier_ecriture::sortie_standard(const fichier_lecture& route)
     const poignee_systeme sortie = standard(STD_OUTPUT_HANDLE, fichier_concerne::sortie);
     // Redirected into the route file itself, the output would be written over it.
     if (meme_fichier(handle(sortie), handle(route.poignee()))) {
-        throw erreur_es(ERROR_SHARING_VIOLATION, genre_echec::autre, fichier_concerne::sortie,
+        throw erreur_es(code_meme_fichier(), genre_echec::autre, fichier_concerne::sortie,
                         refus::route_elle_meme);
     }
     return fichier_ecriture(sortie, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "observateur_positions.hpp"
 #include "trace.hpp"
 #include "verification.hpp"
 
@@ -14,18 +15,6 @@ namespace conversion {
 // longer line is passed over without being kept, so that memory follows the track,
 // not the longest line.
 inline constexpr std::size_t longueur_lue = 256;
-
-// Shown each POSITION line (its first longueur_lue characters) as the reader takes
-// it, and each ALTITUDE line: for a drawing of the route or a GPX track made in the
-// same pass.
-class observateur_positions {
-public:
-    virtual void position(std::string_view ligne) = 0;
-    virtual void altitude(std::string_view ligne) { static_cast<void>(ligne); }
-
-protected:
-    ~observateur_positions() = default;
-};
 
 // Reads a route file to its end: its POSITION and ALTITUDE lines into the track,
 // every line to the check, each POSITION and ALTITUDE line to the observer, in one

@@ -14,15 +14,6 @@ namespace conversion {
 // second and third words, within 5e-7. The careful way, for any line.
 bool coordonnees_conservees(std::string_view position);
 
-// A decimal number at the start of `texte` ("-12.5"), as long as it goes, the rest
-// left in `texte`: how the check reads the route's numbers, in every build.
-std::optional<double> lire_decimal(std::string_view& texte);
-
-// Two numbers at the start of `texte`, a comma between them ("45.123456,6.123456"):
-// latitude and longitude, when both are there. The route's own coordinates are
-// those after character 12 of its POSITION line.
-std::optional<std::pair<double, double>> lire_coordonnees(std::string_view texte);
-
 namespace details {
 
 constexpr bool chiffre(char c) noexcept {

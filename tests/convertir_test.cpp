@@ -110,8 +110,6 @@ TEST_P(Echec, TexteEtRouteIntacte) {
     }
 }
 
-const std::vector<std::string> termine{std::string(texte_termine)};
-
 #ifdef _WIN32
 // A file another opener holds against this run: a sharing violation.
 const std::string texte_route_en_sortie = "Erreur E/S 32";
@@ -188,11 +186,12 @@ std::vector<cas_echec> cas_echecs() {
                    },
                    texte_route_en_sortie,
                    {}});
+    // A run whose last block cannot be written has not ended well: no status says so.
     cas.push_back({"disque_plein_a_la_fermeture",
                    [](const fs::path&, const fs::path& r) {
                        return chemins{r, fs::path("/dev/full")};
                    },
-                   "Erreur E/S 28", termine});
+                   "Erreur E/S 28", {}});
 #endif
     return cas;
 }

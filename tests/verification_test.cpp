@@ -1,4 +1,5 @@
 #include "conversion/lire_rdn.hpp"
+#include "conversion/nombres.hpp"
 #include "conversion/verification.hpp"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "conversion/formats.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace cli {
+
+// A file named on the command line: a path, or "-", the standard stream of its
+// place. The one place that tells them apart is the reading of the arguments.
+class nom_fichier {
+public:
+    explicit nom_fichier(std::string argument);
+    // The argument that names a standard stream.
+    static bool designe_flux(std::string_view argument) noexcept { return argument == "-"; }
+
+    bool standard() const noexcept { return standard_; }
+    // As given, UTF-8.
+    const std::string& texte() const noexcept { return texte_; }
+    // The system's path; for a file only.
+    std::filesystem::path chemin() const;
+    // Its file name without its folder, UTF-8; empty for a standard stream.
+    std::string nom() const;
+
+private:
+    std::string texte_;
+    bool standard_;
+};
+
+// The command line, read once.
+struct commande {
+    enum class mode { aide, version, un, lot, verifier };
+    mode quoi = mode::un;
+    std::vector<nom_fichier> fichiers; // the route then its output, the routes
+    std::filesystem::path dossier;     // with -d
+    const conversion::format_sortie* format = &conversion::format_pcx5();
+};
+
+// A command line that cannot be run: its message, empty for the usage alone.
+struct erreur_usage {
+    std::string message;
+};
+
+std::variant<commande, erreur_usage> lire_arguments(const std::vector<std::string>& arguments);
+
+} // namespace cli

@@ -1,0 +1,116 @@
+#include "textes.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+namespace conversion::textes {
+
+namespace {
+
+// "1 inexact, 0 ignoré", and the points without altitude when there are some.
+std::string problemes(const bilan_verification& b) {
+    std::string texte =
+        nombre_de(b.nb_inexacts, "inexact") + ", " + nombre_de(b.nb_ignores, "ignoré");
+    if (b.nb_sans_altitude != 0) {
+        texte += ", " + std::to_string(b.nb_sans_altitude) + " sans altitude";
+    }
+    return texte;
+}
+
+std::string cite(std::string_view octets, citation citer) {
+    return citer != nullptr ? citer(octets) : std::string(octets);
+}
+
+// A whole number with the narrow no-break space of French between thousands.
+std::string entier(unsigned long long n) {
+    std::string chiffres = std::to_string(n), texte;
+    for (std::size_t i = 0; i < chiffres.size(); ++i) {
+        if (i != 0 && (chiffres.size() - i) % 3 == 0) {
+            texte += "\u202f";
+        }
+        texte += chiffres[i];
+    }
+    return texte;
+}
+
+} // namespace
+
+std::string nombre_de(std::size_t n, std::string_view singulier) {
+    return std::to_string(n) + ' ' + std::string(singulier) + (n >= 2 ? "s" : "");
+}
+
+std::string bilan(const bilan_verification& b) {
+    const std::string points = nombre_de(b.nb_points, "point") + ", ";
+    if (b.sans_position()) {
+        return points + "aucune ligne POSITION";
+    }
+    if (b.exact()) {
+        return points + (b.nb_points == 1 ? "exact" : "tous exacts");
+    }
+    return points + problemes(b);
+}
+
+std::string constat(const conversion::constat& c, citation citer) {
+    switch (c.quoi) {
+    case constat::genre::ignore:
+        return "point ignoré, étiquette POSITION hors des colonnes 4 à 11";
+    case constat::genre::sans_altitude:
+        return "point " + std::to_string(c.point) +
+               " : sans altitude : un lecteur PCX5 refuse la ligne";
+    case constat::genre::inexact:
+        break;
+    }
+    return "point " + std::to_string(c.point) + " : " + cite(c.route, citer) + " → " +
+           cite(c.pcx5, citer);
+}
+
+std::string avertissement_pcx5(const rapport& r) {
+    const bilan_verification& b = r.bilan;
+    if (b.sans_position()) {
+        return "aucune ligne POSITION";
+    }
+    if (b.exact()) {
+        return {};
+    }
+    return problemes(b) + " sur " + nombre_de(b.nb_points, "point");
+}
+
+std::string avertissement_gpx(const rapport& r) {
+    if (r.bilan.sans_position()) {
+        return "aucune ligne POSITION";
+    }
+    if (r.nb_laisses == 0) {
+        return {};
+    }
+    return nombre_de(r.nb_laisses, "point") + (r.nb_laisses >= 2 ? " ignorés, " : " ignoré, ") +
+           std::to_string(r.nb_ecrits) + " dans le fichier GPX";
+}
+
+std::string nom_trace(std::string_view nom_fichier) {
+    const std::size_t n = nom_fichier.size();
+    const bool rdn = n >= 4 && nom_fichier[n - 4] == '.' && (nom_fichier[n - 3] | 0x20) == 'r' &&
+                     (nom_fichier[n - 2] | 0x20) == 'd' && (nom_fichier[n - 1] | 0x20) == 'n';
+    // A name that is its extension alone keeps it, as a file name's stem does.
+    return std::string(rdn && n > 4 ? nom_fichier.substr(0, n - 4) : nom_fichier);
+}
+
+std::string nom_sortie(std::string_view nom_fichier, std::string_view extension) {
+    const std::size_t point = nom_fichier.rfind('.');
+    const bool sans_extension = point == std::string_view::npos || point == 0 ||
+                                nom_fichier == "..";
+    return std::string(sans_extension ? nom_fichier : nom_fichier.substr(0, point)) +
+           std::string(extension);
+}
+
+std::string distance(double km) {
+    if (!(km >= 0) || !std::isfinite(km)) {
+        return {};
+    }
+    if (km < 1) {
+        return entier(static_cast<unsigned long long>(std::llround(km * 1000))) + " m";
+    }
+    const auto dixiemes = static_cast<unsigned long long>(std::llround(km * 10));
+    return entier(dixiemes / 10) + ',' + std::to_string(dixiemes % 10) + " km";
+}
+
+} // namespace conversion::textes
