@@ -51,8 +51,7 @@ std::variant<commande, erreur_usage> lire_arguments(const std::vector<std::strin
             }
             format_choisi = true;
             c.format = f;
-        } else if (a == "-d" && !dossier && i + 1 < arguments.size() &&
-                   !arguments[i + 1].empty()) {
+        } else if (a == "-d" && !dossier && i + 1 < arguments.size() && !arguments[i + 1].empty()) {
             dossier = true;
             c.dossier = chemin_utf8(arguments[++i]);
         } else if (a == "-d") {

@@ -52,8 +52,8 @@ bool sortie_est_la_route(const erreur_es& e, const nom_fichier& route, const nom
     // Refused by the system, which may be at the route's opening, when the shell
     // holds the route open for writing as the output.
     const auto r = conversion::identite_nommee(route.chemin());
-    const auto s =
-        sortie.standard() ? identite_sortie_standard() : conversion::identite_nommee(sortie.chemin());
+    const auto s = sortie.standard() ? identite_sortie_standard()
+                                     : conversion::identite_nommee(sortie.chemin());
     return r && s && *r == *s;
 }
 
@@ -75,15 +75,15 @@ int convertir_un(const commande& c, std::ostream& flux_sortie, std::ostream& err
         if (sortie.standard() && fermes.sortie) {
             return messages::flux_ferme(false);
         }
-        auto fichier = sortie.standard()
-                           ? conversion::fichier_ecriture::sortie_standard(entree)
-                           : conversion::fichier_ecriture(sortie.chemin(), entree);
+        auto fichier = sortie.standard() ? conversion::fichier_ecriture::sortie_standard(entree)
+                                         : conversion::fichier_ecriture(sortie.chemin(), entree);
         flux_sortie.flush();
         return conversion::convertir(entree, fichier, *c.format,
                                      conversion::textes::nom_trace(route.nom()));
     };
     return mener_conversion(
-        route, sortie, *c.format, convertir, [](std::string_view etat) { return std::string(etat); },
+        route, sortie, *c.format, convertir,
+        [](std::string_view etat) { return std::string(etat); },
         sortie.standard() ? erreurs : flux_sortie, erreurs,
         [&](const erreur_es& e) { return sortie_est_la_route(e, route, sortie); });
 }

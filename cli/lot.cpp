@@ -177,8 +177,8 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
         const auto ligne = [&, &route = route](std::string_view etat) {
             return messages::conversion_lot(route.texte(), nom_cible, etat);
         };
-        code |= mener_conversion(route, nom_fichier(nom_cible), *p.format, convertir, ligne,
-                                 sortie, erreurs, [](const conversion::erreur_es&) { return false; });
+        code |= mener_conversion(route, nom_fichier(nom_cible), *p.format, convertir, ligne, sortie,
+                                 erreurs, [](const conversion::erreur_es&) { return false; });
     }
     return code;
 }

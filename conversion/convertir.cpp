@@ -12,8 +12,8 @@ rapport convertir(source_route& route, cible_sortie& sortie, const format_sortie
     sans_manque_de_memoire([&] {
         verification v(constats);
         // Only once read: a route that cannot be read leaves an earlier output whole.
-        format.transcrire(route.flux(), v, o, [&sortie] { sortie.tronquer(); }, sortie.flux(),
-                          nom_trace, r);
+        format.transcrire(
+            route.flux(), v, o, [&sortie] { sortie.tronquer(); }, sortie.flux(), nom_trace, r);
         r.bilan = v.bilan();
     });
     route.fermer();

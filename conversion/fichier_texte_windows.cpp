@@ -275,8 +275,8 @@ fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
         ouvrir(chemin, GENERIC_WRITE, OPEN_ALWAYS, fichier_concerne::sortie, &existait));
     refuser_route(fichier_.get(), existait, route.poignee(), [&chemin]() -> poignee_systeme {
         const HANDLE h =
-            ::CreateFileW(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ::CreateFileW(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         return h == INVALID_HANDLE_VALUE ? -1 : poignee(h);
     });
     if (::GetFileType(handle(fichier_.get())) == FILE_TYPE_DISK) {

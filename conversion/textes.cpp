@@ -96,8 +96,8 @@ std::string nom_trace(std::string_view nom_fichier) {
 
 std::string nom_sortie(std::string_view nom_fichier, std::string_view extension) {
     const std::size_t point = nom_fichier.rfind('.');
-    const bool sans_extension = point == std::string_view::npos || point == 0 ||
-                                nom_fichier == "..";
+    const bool sans_extension =
+        point == std::string_view::npos || point == 0 || nom_fichier == "..";
     return std::string(sans_extension ? nom_fichier : nom_fichier.substr(0, point)) +
            std::string(extension);
 }

@@ -1,5 +1,6 @@
 #include "verification.hpp"
 
+#include "distances.hpp"
 #include "ligne_trace.hpp"
 #include "nombres.hpp"
 
@@ -53,29 +54,32 @@ std::string_view colonnes_pcx5(std::string_view ligne) {
 
 } // namespace
 
-bool coordonnees_conservees(std::string_view position) {
-    const auto route = lire_coordonnees(caracteres(position, 13, position.size()));
-    if (!route) {
-        return false;
-    }
-    const auto [latitude, longitude] = *route;
+namespace {
 
+// The coordinates a PCX5 reader takes from the track line of a POSITION line: the
+// second word after its letter N, the third after its letter E or W.
+std::optional<std::pair<double, double>> lues_pcx5(std::string_view position) {
     const ligne_trace pcx5(caracteres(position, 13, 31), {});
     const std::string_view ligne = pcx5.texte();
     const std::string_view nord = mot(ligne, 1), est_ouest = mot(ligne, 2);
     if (!nord.starts_with('N') || !(est_ouest.starts_with('E') || est_ouest.starts_with('W'))) {
-        return false;
+        return std::nullopt;
     }
     const std::optional<double> lat_pcx5 = nombre_entier(nord.substr(1));
-    std::optional<double> lon_pcx5 = nombre_entier(est_ouest.substr(1));
+    const std::optional<double> lon_pcx5 = nombre_entier(est_ouest.substr(1));
     if (!lat_pcx5 || !lon_pcx5) {
-        return false;
+        return std::nullopt;
     }
-    if (est_ouest.front() == 'W') {
-        *lon_pcx5 = -*lon_pcx5;
-    }
-    return std::fabs(latitude - *lat_pcx5) <= ecart_admis &&
-           std::fabs(longitude - *lon_pcx5) <= ecart_admis;
+    return std::pair{*lat_pcx5, est_ouest.front() == 'W' ? -*lon_pcx5 : *lon_pcx5};
+}
+
+} // namespace
+
+bool coordonnees_conservees(std::string_view position) {
+    const auto route = lire_coordonnees(caracteres(position, 13, position.size()));
+    const auto pcx5 = route ? lues_pcx5(position) : std::nullopt;
+    return pcx5 && std::fabs(route->first - pcx5->first) <= ecart_admis &&
+           std::fabs(route->second - pcx5->second) <= ecart_admis;
 }
 
 void verification::examiner_position(std::string_view ligne) {
@@ -87,8 +91,14 @@ void verification::examiner_position(std::string_view ligne) {
         std::string_view route = caracteres(ligne, 13, ligne.size());
         route = route.substr(0, route.find('<'));
         const ligne_trace pcx5(caracteres(ligne, 13, 31), {});
+        // How far the GPS puts the point, when both lines give coordinates.
+        double ecart = NAN;
+        const auto vraie = lire_coordonnees(route);
+        if (const auto lue = lues_pcx5(ligne); vraie && lue) {
+            ecart = distance_km(vraie->first, vraie->second, lue->first, lue->second);
+        }
         constats_->constater({constat::genre::inexact, bilan_.nb_points, numero_ligne_, route,
-                              colonnes_pcx5(pcx5.texte())});
+                              colonnes_pcx5(pcx5.texte()), ecart});
     }
 }
 
@@ -96,14 +106,15 @@ void verification::noter_sans_altitude() {
     ++bilan_.nb_sans_altitude;
     if (constats_ != nullptr) {
         constats_->constater(
-            {constat::genre::sans_altitude, bilan_.nb_points, ligne_point_, {}, {}});
+            {constat::genre::sans_altitude, bilan_.nb_points, ligne_point_, {}, {}, NAN});
     }
 }
 
 void verification::noter_ignore() {
     ++bilan_.nb_ignores;
     if (constats_ != nullptr) {
-        constats_->constater({constat::genre::ignore, bilan_.nb_points, numero_ligne_, {}, {}});
+        constats_->constater(
+            {constat::genre::ignore, bilan_.nb_points, numero_ligne_, {}, {}, NAN});
     }
 }
 

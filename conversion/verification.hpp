@@ -80,6 +80,9 @@ struct constat {
     // '<'), and the track line's coordinate columns.
     std::string_view route;
     std::string_view pcx5;
+    // Inexact only: how far from the route's coordinates a PCX5 reader puts the
+    // point, in km; NaN when either cannot be read.
+    double ecart_km;
 };
 
 // Told each point in question as the check finds it.

@@ -1,14 +1,17 @@
-// The conversion core for the page: a route's bytes in, the PCX5 bytes, the route
-// check's lines and the points to draw out. Nothing leaves as an exception: a
-// failure comes back as its French text.
+// The conversion core for the page: a route's bytes in; out, the PCX5 or GPX bytes,
+// the route check's findings, the points to draw, and every text the page shows of
+// them, composed by the core. Nothing leaves as an exception: a failure comes back as
+// its French text.
 //
-// The route and the PCX5 file live in room the module keeps from one route to the
-// next: memory costs most at its first touch, and the page writes a route straight
-// into that room as it reads it.
-#include "conversion/ecrire_gpx.hpp"
-#include "conversion/ecrire_pcx5.hpp"
+// The route and the output files live in room the module keeps from one route to
+// the next: memory costs most at its first touch, and the page writes a route
+// straight into that room as it reads it.
+#include "profil_route.hpp"
+
+#include "conversion/convertir.hpp"
 #include "conversion/erreur_es.hpp"
-#include "conversion/lire_rdn.hpp"
+#include "conversion/formats.hpp"
+#include "conversion/textes.hpp"
 #include "conversion/verification.hpp"
 
 #include <emscripten/bind.h>
@@ -28,6 +31,7 @@
 namespace {
 
 using emscripten::val;
+namespace textes = conversion::textes;
 
 // A typed array of the page's own, holding a copy of `v`.
 template <class T> val copie(const std::vector<T>& v) {
@@ -40,244 +44,118 @@ struct zone {
     std::size_t capacite = 0;
 } entree;
 
-// The last PCX5 and GPX files, their room kept.
+// The last output file of each format, its room kept.
 std::string sortie_pcx5, sortie_gpx;
 
-// The route's bytes read in place, without a copy.
-struct source_memoire : std::streambuf {
-    source_memoire(char* debut, std::size_t taille) { setg(debut, debut, debut + taille); }
+// The route's bytes read in place, without a copy: an input like any other.
+class source_memoire final : public conversion::source_route {
+public:
+    source_memoire(char* debut, std::size_t taille) : flux_(debut, taille) {}
+    std::streambuf& flux() noexcept override { return flux_; }
+    void fermer() override {}
+
+private:
+    struct flux_memoire : std::streambuf {
+        flux_memoire(char* debut, std::size_t taille) { setg(debut, debut, debut + taille); }
+    } flux_;
 };
 
 // Writes into a string, all of its room used before it grows.
-class sortie_memoire : public std::streambuf {
+class cible_memoire final : public conversion::cible_sortie {
 public:
-    explicit sortie_memoire(std::string& octets) : octets_(octets) {
-        octets_.resize(octets_.capacity());
-        setp(octets_.data(), octets_.data() + octets_.size());
-    }
-    std::string_view ecrits() const {
-        return {pbase(), static_cast<std::size_t>(pptr() - pbase())};
-    }
-
-protected:
-    int_type overflow(int_type c) override {
-        const auto ecrits = pptr() - pbase();
-        octets_.resize(std::max<std::size_t>(2 * octets_.size(), 1 << 16));
-        setp(octets_.data(), octets_.data() + octets_.size());
-        pbump(static_cast<int>(ecrits)); // the module's memory stays under 2 GB
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
+    explicit cible_memoire(std::string& octets) : flux_(octets) {}
+    std::streambuf& flux() noexcept override { return flux_; }
+    void tronquer() override {}
+    void fermer() override {}
+    std::string_view ecrits() const { return flux_.ecrits(); }
 
 private:
-    std::string& octets_;
+    class flux_memoire : public std::streambuf {
+    public:
+        explicit flux_memoire(std::string& octets) : octets_(octets) {
+            octets_.resize(octets_.capacity());
+            setp(octets_.data(), octets_.data() + octets_.size());
+        }
+        std::string_view ecrits() const {
+            return {pbase(), static_cast<std::size_t>(pptr() - pbase())};
+        }
+
+    protected:
+        int_type overflow(int_type c) override {
+            const auto ecrits = pptr() - pbase();
+            octets_.resize(std::max<std::size_t>(2 * octets_.size(), 1 << 16));
+            setp(octets_.data(), octets_.data() + octets_.size());
+            pbump(static_cast<int>(ecrits)); // the module's memory stays under 2 GB
+            if (!traits_type::eq_int_type(c, traits_type::eof())) {
+                *pptr() = traits_type::to_char_type(c);
+                pbump(1);
+            }
+            return traits_type::not_eof(c);
+        }
+
+    private:
+        std::string& octets_;
+    } flux_;
 };
 
-// The altitude text read as a number, when it is one; a short number brings the
-// start of its closing tag into the text ("12.000</").
-double altitude_lue(std::string_view texte) {
-    texte = texte.substr(0, texte.find('<'));
-    while (!texte.empty() && texte.front() == ' ') {
-        texte.remove_prefix(1);
-    }
-    const std::optional<double> v = conversion::lire_decimal(texte);
-    while (!texte.empty() && texte.front() == ' ') {
-        texte.remove_prefix(1);
-    }
-    return v && texte.empty() ? *v : NAN;
-}
-
-// The route's latitude and longitude, when it gives both.
-struct coordonnees {
-    double latitude = NAN;
-    double longitude = NAN;
-};
-
-// The check's first `nombre` findings as the page shows them: for each its kind (1
-// inexact, 2 ignored, 3 without altitude), the point and the line, and for an
-// inexact one the route's coordinates and the track line's, one text a line; the
-// others counted.
+// The check's findings as the page lists them, the first `nombre` composed ("ligne
+// 12 : point 3 : …"), with the point each is about (0 for a tag out of place); the
+// others counted. Over every inexact point, the farthest a GPS would put one, and
+// each one marked for the drawing.
 class constats_page final : public conversion::observateur_constats {
 public:
-    explicit constats_page(std::size_t nombre) : nombre_(nombre) {}
+    constats_page(std::size_t nombre, web::profil_route& profil)
+        : nombre_(nombre), profil_(profil) {}
 
     void constater(const conversion::constat& c) override {
         if (c.quoi == conversion::constat::genre::inexact) {
-            dernier_inexact_ = c.point;
+            profil_.marquer_inexact(c.point);
+            if (std::isfinite(c.ecart_km)) {
+                ecart_max_km_ =
+                    std::isfinite(ecart_max_km_) ? std::max(ecart_max_km_, c.ecart_km) : c.ecart_km;
+            }
         }
         if (total_++ >= nombre_) {
             return;
         }
-        genres_.push_back(c.quoi == conversion::constat::genre::inexact  ? 1
-                          : c.quoi == conversion::constat::genre::ignore ? 2
-                                                                         : 3);
-        numeros_.insert(numeros_.end(),
-                        {static_cast<double>(c.point), static_cast<double>(c.ligne)});
-        textes_.append(c.route).append(1, '\n').append(c.pcx5).append(1, '\n');
+        points_.push_back(
+            c.quoi == conversion::constat::genre::ignore ? 0.0 : static_cast<double>(c.point));
+        lignes_.append("ligne ").append(std::to_string(c.ligne)).append(" : ");
+        lignes_.append(textes::constat(c)).append(1, '\n');
     }
 
-    // The number of the last point found inexact, 0 before any.
-    std::size_t dernier_inexact() const noexcept { return dernier_inexact_; }
+    double ecart_max_km() const noexcept { return ecart_max_km_; }
 
     val donnees() const {
         val d = val::object();
-        d.set("genres", copie(genres_));
-        d.set("numeros", copie(numeros_));
-        d.set("textes", textes_);
+        d.set("points", copie(points_));
+        d.set("lignes", lignes_);
         d.set("total", static_cast<double>(total_));
+        d.set("en_cause", textes::nombre_de(total_, "point") + " en cause");
+        d.set("autres", total_ > points_.size()
+                            ? "et " + std::to_string(total_ - points_.size()) + " autres"
+                            : std::string());
         return d;
     }
 
 private:
-    std::size_t nombre_, total_ = 0, dernier_inexact_ = 0;
-    std::vector<std::uint8_t> genres_;
-    std::vector<double> numeros_; // point, line
-    std::string textes_;
+    std::size_t nombre_, total_ = 0;
+    web::profil_route& profil_;
+    std::vector<double> points_;
+    std::string lignes_; // one a line
+    double ecart_max_km_ = NAN;
 };
 
-// A regular line's two numbers, read from the fixed columns forme_reguliere has
-// vouched for: nearly every line of a route, read so for the distance walked.
-coordonnees regulieres(std::string_view ligne) {
-    const char* p = ligne.data();
-    auto chiffres = [p](std::size_t debut, std::size_t n) {
-        double v = 0;
-        for (std::size_t i = debut; i < debut + n; ++i) {
-            v = v * 10 + (p[i] - '0');
-        }
-        return v;
-    };
-    const bool ouest = p[22] == '-';
-    const std::size_t l = ouest ? 23 : 22;
-    const double latitude = (chiffres(12, 2) * 1e6 + chiffres(15, 6)) / 1e6;
-    const double longitude = (chiffres(l, 1) * 1e6 + chiffres(l + 2, 6)) / 1e6;
-    return {latitude, ouest ? -longitude : longitude};
+// What the page says under a route whose PCX5 file cannot carry every point.
+std::string explication(const conversion::bilan_verification& b, double ecart_max_km) {
+    const std::string loin =
+        std::isfinite(ecart_max_km)
+            ? "jusqu'à " + textes::distance(ecart_max_km) + " de leur vraie position"
+            : "à côté de leur vraie position";
+    return "Le fichier PCX5 ne peut pas porter ces points tels quels : le GPS les placera " + loin +
+           (b.nb_sans_altitude > 0 ? ", ou refusera les lignes sans altitude" : "") +
+           ". Le fichier GPX les garde exacts.";
 }
-
-// The points to draw, read when they are chosen: nearly every POSITION line has the
-// regular layout, whose columns in the track hold its two numbers whole and keep
-// them, so only the others are looked at during the reading. Over every point, the
-// distance walked and the sums of rises and falls.
-class points_dessin : public conversion::observateur_positions {
-public:
-    // Shown each line after the check, whose findings say which points are inexact.
-    explicit points_dessin(const constats_page& constats) : constats_(constats) {}
-
-    void position(std::string_view ligne) override {
-        finir_point();
-        ++nb_points_;
-        coordonnees c;
-        if (conversion::forme_reguliere(ligne)) [[likely]] {
-            c = regulieres(ligne);
-        } else {
-            // The check has just judged this line: it is kept with its verdict, so
-            // that the drawing marks it.
-            c = lues(conversion::lire_coordonnees(conversion::caracteres(ligne, 13, ligne.size())));
-            autres_.push_back({nb_points_, c, constats_.dernier_inexact() == nb_points_});
-        }
-        if (std::isfinite(c.latitude) && std::isfinite(c.longitude)) {
-            if (std::isfinite(precedent_.latitude)) {
-                distance_km_ += pas_km(precedent_, c);
-            }
-            precedent_ = c;
-        }
-        distances_.push_back(static_cast<float>(distance_km_));
-    }
-    void altitude(std::string_view ligne) override {
-        const auto nombre = conversion::altitude_de_ligne(ligne);
-        altitude_ = nombre ? nombre->valeur : NAN;
-    }
-
-    // Once the route has been read: its last point counted.
-    void terminer() { finir_point(); }
-    double distance_km() const noexcept { return distance_km_; }
-    double d_plus() const noexcept { return d_plus_; }
-    double d_moins() const noexcept { return d_moins_; }
-
-    // Every pas-th point, the last and every inexact one, about `nombre` at most
-    // besides the inexact ones: for each its number from 1, latitude, longitude,
-    // altitude (NaN where the route gives no number) and distance from the start, and
-    // in `inexacts` 1 for an inexact one.
-    // Past `marques` inexact points, they are thinned as the others are: the page then
-    // draws the whole track as in question.
-    val gardes(const conversion::trace& t, std::size_t nombre, std::size_t nb_inexacts,
-               std::size_t marques_max, val& inexacts) const {
-        const std::size_t n = t.nb_points();
-        const bool marquer = nb_inexacts <= marques_max;
-        const std::size_t pas =
-            std::max<std::size_t>(1, (n + nombre - 1) / std::max<std::size_t>(nombre, 1));
-        std::vector<double> points;
-        std::vector<std::uint8_t> marques;
-        auto autre = autres_.begin();
-        for (std::size_t k = 1; k <= n; ++k) {
-            const bool regulier = autre == autres_.end() || autre->numero != k;
-            const bool inexact = !regulier && autre->inexact;
-            if ((inexact && marquer) || (k - 1) % pas == 0 || k == n) {
-                const conversion::point_trace& p = t.point(k);
-                const coordonnees c =
-                    regulier ? lues(conversion::lire_coordonnees(p.position())) : autre->c;
-                points.insert(points.end(), {static_cast<double>(k), c.latitude, c.longitude,
-                                             altitude_lue(p.texte_altitude()),
-                                             static_cast<double>(distances_[k - 1])});
-                marques.push_back(inexact ? 1 : 0);
-            }
-            if (!regulier) {
-                ++autre;
-            }
-        }
-        inexacts = copie(marques);
-        return copie(points);
-    }
-
-private:
-    struct autre_point {
-        std::size_t numero;
-        coordonnees c;
-        bool inexact;
-    };
-
-    static coordonnees lues(const std::optional<std::pair<double, double>>& c) {
-        return c ? coordonnees{c->first, c->second} : coordonnees{};
-    }
-
-    // Between two near points, the Earth is flat enough: a metre in 10 km. The
-    // cosine of the latitude is taken again once it has moved by a twentieth of a
-    // degree, which changes it by less than a thousandth.
-    double pas_km(const coordonnees& a, const coordonnees& b) {
-        constexpr double km_par_degre = 6371.0088 * M_PI / 180;
-        if (!(std::fabs(b.latitude - latitude_cosinus_) < 0.05)) {
-            latitude_cosinus_ = b.latitude;
-            cosinus_ = std::cos(b.latitude * (M_PI / 180));
-        }
-        const double dlat = b.latitude - a.latitude;
-        const double dlon = (b.longitude - a.longitude) * cosinus_;
-        return km_par_degre * std::sqrt(dlat * dlat + dlon * dlon);
-    }
-
-    // The altitude of the point read last is known once the next one begins: the
-    // rise or fall from the last altitude known, summed with no threshold.
-    void finir_point() {
-        if (std::isfinite(altitude_)) {
-            if (std::isfinite(derniere_altitude_)) {
-                const double ecart = altitude_ - derniere_altitude_;
-                (ecart > 0 ? d_plus_ : d_moins_) += std::fabs(ecart);
-            }
-            derniere_altitude_ = altitude_;
-        }
-        altitude_ = NAN;
-    }
-
-    const constats_page& constats_;
-    std::size_t nb_points_ = 0;
-    std::vector<autre_point> autres_;
-    std::vector<float> distances_; // from the start, at each point
-    coordonnees precedent_;
-    double distance_km_ = 0, d_plus_ = 0, d_moins_ = 0;
-    double altitude_ = NAN, derniere_altitude_ = NAN;
-    double latitude_cosinus_ = NAN, cosinus_ = 1;
-};
 
 // What the page says when the module cannot have the memory a route needs.
 constexpr const char* sans_memoire =
@@ -321,17 +199,19 @@ val echec(const conversion::erreur_es& e) {
     return resultat;
 }
 
-// The GPX track of the first `taille` bytes of the room, named `nom`, as a view.
-val gpx_zone(std::size_t taille, std::string nom) {
+// The GPX file of the first `taille` bytes of the room, a route named `nom_fichier`,
+// as a view.
+val gpx_zone(std::size_t taille, std::string nom_fichier) {
     val resultat = val::object();
     try {
         conversion::sans_manque_de_memoire([&] {
             source_memoire route(entree.octets.get(), std::min(taille, entree.capacite));
-            conversion::points_gpx gpx;
-            conversion::lire_rdn(route, nullptr, nullptr, &gpx);
-            sortie_memoire sortie(sortie_gpx);
-            conversion::ecrire_gpx(sortie, gpx, nom);
+            cible_memoire sortie(sortie_gpx);
+            const conversion::rapport r = conversion::convertir(
+                route, sortie, *conversion::format_nomme("gpx"), textes::nom_trace(nom_fichier));
             resultat.set("gpx", vue(sortie.ecrits()));
+            resultat.set("nb_points", static_cast<double>(r.nb_ecrits));
+            resultat.set("avertissement", conversion::format_nomme("gpx")->avertissement(r));
         });
     } catch (const conversion::erreur_es& e) {
         resultat = echec(e);
@@ -339,37 +219,49 @@ val gpx_zone(std::size_t taille, std::string nom) {
     return resultat;
 }
 
-// Converts the first `taille` bytes of the room. The PCX5 bytes come as a view; at
-// most about `points_dessines` points to draw, besides the inexact ones up to
-// `marques`; the first `constats_listes` findings.
-val convertir_zone(std::size_t taille, std::size_t points_dessines, std::size_t marques,
-                   std::size_t constats_listes) {
+// Converts the first `taille` bytes of the room, a route named `nom_fichier`. The
+// PCX5 bytes come as a view; at most about `points_dessines` points to draw, besides
+// the inexact ones up to `marques`; the first `constats_listes` findings.
+val convertir_zone(std::size_t taille, std::string nom_fichier, std::size_t points_dessines,
+                   std::size_t marques, std::size_t constats_listes) {
     val resultat = val::object();
     try {
         conversion::sans_manque_de_memoire([&] {
             source_memoire route(entree.octets.get(), std::min(taille, entree.capacite));
-            conversion::trace t;
-            constats_page constats(constats_listes);
-            conversion::verification v(&constats);
-            points_dessin p(constats);
-            conversion::lire_rdn(route, &t, &v, &p);
-            p.terminer();
-            sortie_memoire sortie(sortie_pcx5);
-            conversion::ecrire_pcx5(sortie, t);
+            cible_memoire sortie(sortie_pcx5);
+            web::profil_route profil;
+            constats_page constats(constats_listes, profil);
+            const conversion::format_sortie& pcx5 = conversion::format_pcx5();
+            const conversion::rapport r =
+                conversion::convertir(route, sortie, pcx5, {}, &constats, &profil);
+            profil.terminer();
+            const conversion::bilan_verification& b = r.bilan;
             resultat.set("pcx5", vue(sortie.ecrits()));
-            resultat.set("nb_points", static_cast<double>(t.nb_points()));
-            const conversion::bilan_verification& b = v.bilan();
+            resultat.set("nb_points", static_cast<double>(b.nb_points));
             resultat.set("nb_inexacts", static_cast<double>(b.nb_inexacts));
             resultat.set("nb_ignores", static_cast<double>(b.nb_ignores));
             resultat.set("nb_sans_altitude", static_cast<double>(b.nb_sans_altitude));
             resultat.set("exact", b.exact() && !b.sans_position());
+            resultat.set("sans_position", b.sans_position());
             resultat.set("constats", constats.donnees());
-            resultat.set("distance_km", p.distance_km());
-            resultat.set("d_plus", p.d_plus());
-            resultat.set("d_moins", p.d_moins());
-            val inexacts = val::undefined();
-            resultat.set("points", p.gardes(t, points_dessines, b.nb_inexacts, marques, inexacts));
-            resultat.set("inexacts", inexacts);
+            resultat.set("distance_km", profil.distance_km());
+            resultat.set("d_plus", profil.d_plus());
+            resultat.set("d_moins", profil.d_moins());
+            resultat.set("altitude_min", profil.altitude_min());
+            resultat.set("altitude_max", profil.altitude_max());
+            std::vector<std::uint8_t> inexacts;
+            resultat.set("points", copie(profil.gardes(points_dessines, marques, inexacts)));
+            resultat.set("inexacts", copie(inexacts));
+            val t = val::object();
+            t.set("bilan", textes::bilan(b));
+            t.set("avertissement", pcx5.avertissement(r));
+            t.set("explication", b.exact() || b.sans_position()
+                                     ? std::string()
+                                     : explication(b, constats.ecart_max_km()));
+            t.set("sortie", textes::nom_sortie(nom_fichier, pcx5.extension));
+            t.set("sortie_gpx",
+                  textes::nom_sortie(nom_fichier, conversion::format_nomme("gpx")->extension));
+            resultat.set("textes", t);
         });
     } catch (const conversion::erreur_es& e) {
         resultat = echec(e);

@@ -5,97 +5,47 @@
 const POINTS_DESSINES = 4000; // a long track is thinned to this, every inexact point kept
 const CONSTATS_LISTES = 200;  // the first points in question listed, the rest counted
 const TRIANGLES_MAX = 300;    // past this, the whole track is drawn as in question
-const NS = 'http://www.w3.org/2000/svg';
 const ILLISIBLE = 'Fichier illisible : le navigateur n\'a pu le lire.';
 
 const SANS_TRAVAILLEUR = 'La conversion n\'a pas pu démarrer dans ce navigateur.';
-let prochainId = 0;
-const attentes = new Map();
-let travailleurPerdu = false;
-let travailleur = null;
 
 // The worker, made of the module and its own script, both carried by the page. It is
 // started anew by "Effacer", which gives back the memory the module had taken.
+let pont = null;
 function demarrerTravailleur() {
-  const code = document.getElementById('module').textContent + '\n' +
-               document.getElementById('travailleur').textContent;
-  const adresse = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
-  try {
-    travailleur = new Worker(adresse);
-  } catch (x) {
-    travailleurPerdu = true;
-    return;
-  } finally {
-    URL.revokeObjectURL(adresse);
-  }
-  travailleurPerdu = false;
-  travailleur.onerror = perdreTravailleur;
-  travailleur.onmessageerror = perdreTravailleur;
-  travailleur.onmessage = recevoir;
+  pont = creerPont(document.getElementById('module').textContent + '\n' +
+                   document.getElementById('travailleur').textContent, SANS_TRAVAILLEUR);
   // The module compiled and its first memory had now, not when the first route comes:
-  // a small route of its own goes through the whole conversion.
+  // a small route of its own goes through the whole conversion, and its result is
+  // drawn once out of sight, so that the page's own code and the drawing's first
+  // layout are paid at load too.
   let essai = '';
   for (let k = 0; k < 2000; ++k) {
     essai += `\t\t<POSITION>45.${100000 + k},6.${200000 + k}</POSITION>\r\n` +
              `\t\t<ALTITUDE>${(1000 + k).toFixed(3)}</ALTITUDE>\r\n`;
   }
-  travailleur.postMessage({
-    id: -1, fichier: new Blob([essai]), points: POINTS_DESSINES, marques: TRIANGLES_MAX,
-    listes: CONSTATS_LISTES, nom: '', gpx: false,
-  });
-}
-// A worker that cannot start or that dies: each route waiting for it says so, and so
-// does each one chosen after.
-function perdreTravailleur() {
-  travailleurPerdu = true;
-  for (const [id, attente] of attentes) {
-    attentes.delete(id);
-    attente.resoudre({ erreur: SANS_TRAVAILLEUR });
-  }
-}
-function recevoir(e) {
-  if (e.data.id === -1 && e.data.r) {
-    echauffer(e.data.r);
-  }
-  const attente = attentes.get(e.data.id);
-  if (!attente) {
-    return;
-  }
-  if (!e.data.r) {
-    attente.barre.value = e.data.lu;
-    return;
-  }
-  attentes.delete(e.data.id);
-  attente.resoudre(e.data.r);
-}
-// The warm-up route's result drawn once, out of sight, then dropped: the page's own
-// code and the drawing's first layout are paid at load too.
-function echauffer(r) {
-  if (r.erreur) {
-    return;
-  }
-  const brouillon = element('div', { class: 'brouillon', 'aria-hidden': 'true' });
-  document.body.append(brouillon);
-  brouillon.append(resultat(new File([], 'essai.rdn'), 'essai.rdn', r, 'essai', false, true)[0]);
-  requestAnimationFrame(() => {
-    brouillon.remove();
-    document.documentElement.dataset.pret = '1';
+  convertir(new File([essai], 'essai.rdn')).then((r) => {
+    if (r.erreur || r.annule) {
+      return;
+    }
+    const brouillon = element('div', { class: 'brouillon', 'aria-hidden': 'true' });
+    document.body.append(brouillon);
+    brouillon.append(resultat(new File([], 'essai.rdn'), 'essai.rdn', r, 'essai', false, true)[0]);
+    requestAnimationFrame(() => {
+      brouillon.remove();
+      document.documentElement.dataset.pret = '1';
+    });
   });
 }
 
-function convertir(fichier, barre, gpx = false) {
-  const id = prochainId++;
-  return new Promise((resoudre) => {
-    if (travailleurPerdu) {
-      resoudre({ erreur: SANS_TRAVAILLEUR });
-      return;
-    }
-    attentes.set(id, { resoudre, barre });
-    travailleur.postMessage({
-      id, fichier, points: POINTS_DESSINES, marques: TRIANGLES_MAX, listes: CONSTATS_LISTES,
-      nom: nomTrace(fichier.name), gpx,
-    });
-  });
+function convertir(fichier, barre = null) {
+  return pont.appeler('convertir', {
+    fichier, nom: fichier.name, points: POINTS_DESSINES, marques: TRIANGLES_MAX,
+    listes: CONSTATS_LISTES,
+  }, { progres: (lu) => { if (barre) { barre.value = lu; } } });
+}
+function convertirGpx(fichier) {
+  return pont.appeler('gpx', { fichier, nom: fichier.name });
 }
 
 // The GPX link of a route: its file made when the link is first followed (most
@@ -111,8 +61,11 @@ function lienGpx(fichier, sortie, termine) {
       return;
     }
     lien.dataset.enCours = '1';
-    const r = await convertir(fichier, { value: 0 }, true);
+    const r = await convertirGpx(fichier);
     delete lien.dataset.enCours;
+    if (r.annule) {
+      return;
+    }
     if (r.erreur) {
       lien.replaceWith(element('span', {}, r.erreur));
       return;
@@ -124,87 +77,11 @@ function lienGpx(fichier, sortie, termine) {
   return lien;
 }
 
-function element(nom, attributs = {}, ...enfants) {
-  const e = nom.startsWith('svg:') ? document.createElementNS(NS, nom.slice(4))
-                                   : document.createElement(nom);
-  for (const [cle, valeur] of Object.entries(attributs)) {
-    e.setAttribute(cle, valeur);
-  }
-  e.append(...enfants);
-  return e;
-}
-
-// "1 point", "2 points", "0 ignoré": French counts take the singular below 2.
-function nombreDe(n, singulier) {
-  return `${n} ${singulier}${n >= 2 ? 's' : ''}`;
-}
-
-// What the check says of a route: "2 points, tous exacts", "1 point, 1 inexact,
-// 0 ignoré", "0 point, aucune ligne POSITION".
-function bilan(r) {
-  const points = `${nombreDe(r.nb_points, 'point')}, `;
-  if (r.nb_points === 0 && r.nb_ignores === 0) {
-    return `${points}aucune ligne POSITION`;
-  }
-  if (r.nb_inexacts === 0 && r.nb_ignores === 0 && r.nb_sans_altitude === 0) {
-    return points + (r.nb_points === 1 ? 'exact' : 'tous exacts');
-  }
-  const sansAltitude = r.nb_sans_altitude > 0 ? `, ${r.nb_sans_altitude} sans altitude` : '';
-  return `${points}${nombreDe(r.nb_inexacts, 'inexact')}, ${nombreDe(r.nb_ignores, 'ignoré')}` +
-         sansAltitude;
-}
-
-// The check's findings, one line each, with the point an inexact one is about.
+// The check's findings as the module composed them, one a line, each with the
+// point it is about (0: none).
 function constats(c) {
-  const textes = c.textes.split('\n');
-  const lignes = [];
-  for (let i = 0; i < c.genres.length; ++i) {
-    const point = c.numeros[2 * i], ligne = c.numeros[2 * i + 1];
-    if (c.genres[i] === 1) {
-      lignes.push({ point, texte: `point ${point} (ligne ${ligne}) : ${textes[2 * i]} → ${textes[2 * i + 1]}` });
-    } else if (c.genres[i] === 2) {
-      lignes.push({ texte: `ligne ${ligne} : point ignoré, étiquette POSITION hors des colonnes 4 à 11` });
-    } else {
-      lignes.push({ point, texte: `point ${point} (ligne ${ligne}) : sans altitude : un lecteur PCX5 refuse la ligne` });
-    }
-  }
-  return lignes;
-}
-
-// How far the GPS would put the listed inexact points from where the route has them,
-// in km, the farthest; null when none can be told. The track line's coordinates are
-// read as a PCX5 reader reads them: "N45.1234560 E0010.12345".
-function ecartMax(c) {
-  const textes = c.textes.split('\n');
-  let max = null;
-  for (let i = 0; i < c.genres.length; ++i) {
-    if (c.genres[i] !== 1) {
-      continue;
-    }
-    const route = /^(-?[\d.]+),(-?[\d.]+)/.exec(textes[2 * i]);
-    const pcx5 = /^N(-?[\d.]+)\S* +([EW])(-?[\d.]+)/.exec(textes[2 * i + 1]);
-    if (!route || !pcx5) {
-      continue;
-    }
-    const lat = Number(route[1]), lon = Number(route[2]);
-    const latG = Number(pcx5[1]), lonG = Number(pcx5[3]) * (pcx5[2] === 'W' ? -1 : 1);
-    if ([lat, lon, latG, lonG].every(Number.isFinite)) {
-      const km = 6371.0088 * Math.PI / 180 * Math.hypot(latG - lat,
-        (lonG - lon) * Math.cos(lat * Math.PI / 180));
-      max = max === null ? km : Math.max(max, km);
-    }
-  }
-  return max;
-}
-
-// The GPX track's name: the file's without ".rdn".
-function nomTrace(nom) {
-  return nom.replace(/\.rdn$/i, '');
-}
-
-function nomSortie(nom) {
-  const point = nom.lastIndexOf('.');
-  return (point > 0 ? nom.slice(0, point) : nom) + '.txt';
+  const lignes = c.lignes.split('\n');
+  return [...c.points].map((point, i) => ({ point, texte: lignes[i] }));
 }
 
 // The points the module kept for drawing that have coordinates.
@@ -217,205 +94,6 @@ function pointsADessiner(r) {
     }
   }
   return gardes;
-}
-
-const FORMAT_ENTIER = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: 0 });
-const FORMAT_KM = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: 1, minimumFractionDigits: 1 });
-
-// A step of 1, 2 or 5 times a power of ten, giving about `n` ticks over `etendue`.
-function pasRond(etendue, n) {
-  const brut = Math.max(etendue, 1e-9) / n;
-  const puissance = 10 ** Math.floor(Math.log10(brut));
-  return [1, 2, 5, 10].map((m) => m * puissance).find((p) => p >= brut);
-}
-
-// The outlines of the locator, carried by the page.
-const SITUATION = JSON.parse(document.getElementById('situation').textContent);
-
-// A small map named "Situation": mainland France and Corsica, the five overseas
-// regions in insets, and a mark where the track lies; a track outside every frame
-// says so, with its coordinates.
-function situation(lat, lon) {
-  const regions = SITUATION.regions;
-  const ici = regions.find(({ cadre: [o, s, e, n] }) => lon >= o && lon <= e && lat >= s && lat <= n);
-  const svg = element('svg:svg', {
-    class: 'situation', viewBox: '0 0 300 200', role: 'img',
-    'aria-label': ici ? `Situation : ${ici.nom}` : 'Situation : hors de France',
-  });
-  // The mainland on the left, 200 units square; the insets on the right, in a column.
-  const cases = [[0, 0, 200, 200], ...regions.slice(1).map((_, i) => [210, i * 40, 90, 36])];
-  regions.forEach((r, i) => {
-    const [x0, y0, l, h] = cases[i];
-    const [o, s, e, n] = r.cadre;
-    const c = Math.cos(((s + n) / 2) * Math.PI / 180);
-    const k = Math.min(l / ((e - o) * c), h / (n - s));
-    const px = (lo) => x0 + (l - (e - o) * c * k) / 2 + (lo - o) * c * k;
-    const py = (la) => y0 + (h - (n - s) * k) / 2 + (n - la) * k;
-    const groupe = element('svg:g', { class: r === ici ? 'region ici' : 'region' });
-    groupe.append(element('svg:rect', { x: x0, y: y0, width: l, height: h, class: 'cadre' }));
-    for (const contour of r.contours) {
-      groupe.append(element('svg:polygon', {
-        points: contour.map(([a, b]) => `${px(a).toFixed(1)},${py(b).toFixed(1)}`).join(' '),
-      }));
-    }
-    if (r === ici) {
-      groupe.append(element('svg:circle', { class: 'marque', cx: px(lon), cy: py(lat), r: 4 }));
-    }
-    svg.append(groupe);
-  });
-  const figure = element('figure', { class: 'situation' }, svg);
-  const hors = ici ? '' : ` : hors de France, ${FORMAT_KM.format(Math.abs(lat))}° ${lat >= 0 ? 'N' : 'S'}, ` +
-    `${FORMAT_KM.format(Math.abs(lon))}° ${lon >= 0 ? 'E' : 'O'}`;
-  figure.append(element('figcaption', {}, `Situation${ici ? ` : ${ici.nom}` : hors}`));
-  return figure;
-}
-
-// The smallest and largest of many numbers, without spreading them into a call.
-function bornes(valeurs) {
-  let min = Infinity, max = -Infinity;
-  for (const v of valeurs) {
-    min = Math.min(min, v);
-    max = Math.max(max, v);
-  }
-  return [min, max];
-}
-
-function dessinTrace(points, idRoute, nbInexacts) {
-  const lat0 = points.reduce((s, p) => s + p.lat, 0) / points.length;
-  const echelle = Math.cos(lat0 * Math.PI / 180); // in proportion at its latitude
-  const xs = points.map((p) => p.lon * echelle), ys = points.map((p) => -p.lat);
-  const [minX, maxX] = bornes(xs), [minY, maxY] = bornes(ys);
-  const marge = Math.max(maxX - minX, maxY - minY, 1e-6) * 0.05;
-  const svg = element('svg:svg', {
-    viewBox: `${minX - marge} ${minY - marge} ${maxX - minX + 2 * marge} ${maxY - minY + 2 * marge}`,
-    role: 'img', 'aria-labelledby': `${idRoute}-titre-trace`,
-  });
-  // Past a few hundred points in question, marks would hide the track and suggest
-  // that the others are exact: the whole track is drawn as in question.
-  const toutEnCause = nbInexacts > TRIANGLES_MAX;
-  svg.append(element('svg:title', { id: `${idRoute}-titre-trace` }, toutEnCause
-    ? `Trace de la route, toute en cause : ${nbInexacts} points inexacts`
-    : nbInexacts > 0 ? 'Trace de la route, les points inexacts marqués d\'un triangle'
-                     : 'Trace de la route'));
-  svg.append(element('svg:polyline', {
-    class: toutEnCause ? 'trace en-cause' : 'trace', points: xs.map((x, i) => `${x},${ys[i]}`).join(' '),
-  }));
-  const taille = Math.max(maxX - minX, maxY - minY, 1e-6) * 0.02;
-  if (!toutEnCause) {
-    points.forEach((p, i) => {
-      if (p.inexact) {
-        const x = xs[i], y = ys[i];
-        svg.append(element('svg:polygon', {
-          class: 'inexact-point', 'data-point': p.k,
-          points: `${x},${y - taille} ${x - taille},${y + taille} ${x + taille},${y + taille}`,
-        }));
-      }
-    });
-  }
-  svg.dataset.echelle = String(echelle);
-  // The profile's point, moved by its cursor.
-  svg.append(element('svg:circle', { class: 'point-profil', r: taille * 0.7, cx: xs[0], cy: ys[0] }));
-  // A scale bar of a round length, about a fifth of the width, bottom left.
-  const kmParUnite = 6371.0088 * Math.PI / 180;
-  const largeurKm = (maxX - minX + 2 * marge) * kmParUnite;
-  const barreKm = pasRond(largeurKm / 5, 1);
-  const bx = minX - marge * 0.5, by = maxY + marge * 0.6, lu = barreKm / kmParUnite;
-  const police = (maxY - minY + 2 * marge) * 0.035;
-  svg.append(element('svg:g', { class: 'echelle' },
-    element('svg:line', { x1: bx, x2: bx + lu, y1: by, y2: by }),
-    element('svg:text', { x: bx, y: by - police * 0.4, 'font-size': police },
-            barreKm >= 1 ? `${FORMAT_ENTIER.format(barreKm)} km` : `${FORMAT_ENTIER.format(barreKm * 1000)} m`)));
-  // Start and end, named for screen readers.
-  for (const [i, quoi, classe] of [[0, 'Départ', 'depart'], [points.length - 1, 'Arrivée', 'arrivee']]) {
-    svg.append(element('svg:circle', {
-      class: classe, cx: xs[i], cy: ys[i], r: taille * 0.6, 'aria-label': quoi,
-    }, element('svg:title', {}, quoi)));
-  }
-  return svg;
-}
-
-// Altitude along the distance, when the route's altitude texts are numbers: axes in
-// km and m, the route's distance, D+ and D- measured on every point, and a cursor
-// (pointer, touch or arrow keys) that shows the point on the track too.
-function profil(points, r, idRoute, marqueur) {
-  const avecAlt = points.filter((p) => Number.isFinite(p.alt));
-  if (avecAlt.length < 2) {
-    return null;
-  }
-  const [min, max] = bornes(avecAlt.map((p) => p.alt));
-  const longueur = Math.max(r.distance_km, avecAlt[avecAlt.length - 1].dist, 1e-6);
-  const pasAlt = pasRond(max - min, 4), bas = Math.floor(min / pasAlt) * pasAlt;
-  const haut = Math.max(Math.ceil(max / pasAlt) * pasAlt, bas + pasAlt);
-  const G = 60, D = 990, H = 10, B = 170; // the plot's box in the drawing's units
-  const x = (km) => G + (km / longueur) * (D - G);
-  const y = (m) => B - ((m - bas) / (haut - bas)) * (B - H);
-  const svg = element('svg:svg', {
-    viewBox: '0 0 1000 200', role: 'img', class: 'profil-svg',
-    'aria-labelledby': `${idRoute}-titre-profil`,
-  });
-  svg.append(element('svg:title', { id: `${idRoute}-titre-profil` },
-                     `Profil d'altitude sur ${FORMAT_KM.format(r.distance_km)} km`));
-  const axes = element('svg:g', { class: 'axes', 'aria-hidden': 'true' });
-  for (let m = bas; m <= haut + 1e-9; m += pasAlt) {
-    axes.append(element('svg:line', { x1: G, x2: D, y1: y(m), y2: y(m), class: 'grille' }));
-    axes.append(element('svg:text', { x: G - 6, y: y(m) + 4, 'text-anchor': 'end' },
-                        `${FORMAT_ENTIER.format(m)} m`));
-  }
-  const pasKm = pasRond(longueur, 6);
-  for (let km = 0; km <= longueur + 1e-9; km += pasKm) {
-    axes.append(element('svg:text', { x: x(km), y: B + 20, 'text-anchor': 'middle' },
-                        `${FORMAT_ENTIER.format(km)} km`));
-  }
-  svg.append(axes);
-  svg.append(element('svg:polyline', {
-    class: 'profil', points: avecAlt.map((p) => `${x(p.dist)},${y(p.alt)}`).join(' '),
-  }));
-  const repere = element('svg:line', { class: 'curseur', y1: H, y2: B, x1: G, x2: G });
-  svg.append(repere);
-
-  // The cursor: a slider for the keyboard and screen readers, the pointer over the
-  // profile moves it too.
-  const curseur = element('div', {
-    class: 'curseur-profil', tabindex: '0', role: 'slider',
-    'aria-label': 'Point du profil', 'aria-valuemin': '0', 'aria-valuemax': String(avecAlt.length - 1),
-  });
-  let courant = 0;
-  const montrer = (i) => {
-    courant = Math.max(0, Math.min(avecAlt.length - 1, i));
-    const p = avecAlt[courant];
-    repere.setAttribute('x1', x(p.dist));
-    repere.setAttribute('x2', x(p.dist));
-    const texte = `${FORMAT_KM.format(p.dist)} km, ${FORMAT_ENTIER.format(p.alt)} m`;
-    curseur.setAttribute('aria-valuenow', String(courant));
-    curseur.setAttribute('aria-valuetext', texte);
-    curseur.textContent = texte;
-    marqueur(p);
-  };
-  // About 1 % of the distance a press.
-  const pres = (km) => avecAlt.findIndex((p) => p.dist >= km);
-  curseur.addEventListener('keydown', (e) => {
-    const un = longueur / 100, p = avecAlt[courant];
-    const cible = { ArrowRight: p.dist + un, ArrowUp: p.dist + un, ArrowLeft: p.dist - un,
-                    ArrowDown: p.dist - un, Home: -1, End: Infinity }[e.key];
-    if (cible === undefined) {
-      return;
-    }
-    e.preventDefault();
-    const i = cible === Infinity ? avecAlt.length - 1 : cible < 0 ? 0 : pres(cible);
-    montrer(i < 0 ? avecAlt.length - 1 : i === courant && e.key.match(/Right|Up/) ? i + 1 : i);
-  });
-  svg.addEventListener('pointermove', (e) => {
-    const boite = svg.getBoundingClientRect();
-    const km = ((e.clientX - boite.left) / boite.width * 1000 - G) / (D - G) * longueur;
-    const i = pres(km);
-    montrer(i < 0 ? avecAlt.length - 1 : i);
-  });
-  montrer(0);
-  const legende = element('p', { class: 'legende' },
-    `${FORMAT_KM.format(r.distance_km)} km, D+ ${FORMAT_ENTIER.format(r.d_plus)} m, ` +
-    `D− ${FORMAT_ENTIER.format(r.d_moins)} m ; altitude de ${FORMAT_ENTIER.format(min)} m ` +
-    `à ${FORMAT_ENTIER.format(max)} m.`);
-  return [svg, curseur, legende];
 }
 
 // The routes converted, for "Tout télécharger", and the download addresses made,
@@ -439,13 +117,13 @@ function resultat(fichier, chemin, r, idRoute, differer, essai = false) {
     return [article, `${nom} : ${r.erreur}`];
   }
   article.append(element('p', { class: `bilan ${r.exact ? 'exact' : 'inexact'}` },
-                         `${nom} : ${bilan(r)}`));
-  if (r.nb_points === 0 && r.nb_ignores === 0) {
+                         `${nom} : ${r.textes.bilan}`));
+  if (r.sans_position) {
     article.append(element('p', { class: 'explication' },
       'Aucun point : ce n\'est sans doute pas une route IGN Rando. Rien à télécharger.'));
     return [article, `${nom} : aucun point`];
   }
-  const sortie = nomSortie(fichier.name), sortieGpx = sortie.replace(/\.txt$/, '.gpx');
+  const { sortie, sortie_gpx: sortieGpx } = r.textes;
   const dossier = chemin.includes('/') ? chemin.slice(0, chemin.lastIndexOf('/') + 1) : '';
   const lien = element('a', { href: essai ? '#' : adresse(r.pcx5), download: sortie },
                        `Télécharger ${sortie}`);
@@ -456,27 +134,20 @@ function resultat(fichier, chemin, r, idRoute, differer, essai = false) {
   // GPX carries every number as the route writes it: the points in question too.
   article.append(element('p', { class: 'telechargements' }, lien, ' ',
                          lienGpx(fichier, sortieGpx, termine)));
-  if (!r.exact) {
-    const ecart = ecartMax(r.constats);
-    const loin = ecart === null ? 'à côté de leur vraie position'
-      : `jusqu'à ${ecart >= 1 ? `${FORMAT_KM.format(ecart)} km` : `${FORMAT_ENTIER.format(ecart * 1000)} m`} ` +
-        'de leur vraie position';
-    article.append(element('p', { class: 'explication' },
-      `Le fichier PCX5 ne peut pas porter ces points tels quels : le GPS les placera ${loin}` +
-      `${r.nb_sans_altitude > 0 ? ', ou refusera les lignes sans altitude' : ''}. ` +
-      'Le fichier GPX les garde exacts.'));
+  if (r.textes.explication) {
+    article.append(element('p', { class: 'explication' }, r.textes.explication));
   }
   const details = constats(r.constats);
   if (details.length > 0) {
     const pli = element('details', { class: 'details' },
-      element('summary', {}, `${nombreDe(r.constats.total, 'point')} en cause`));
+      element('summary', {}, r.constats.en_cause));
     const liste = element('ol', { 'aria-label': 'Points en cause' });
     for (const { point, texte } of details) {
       liste.append(element('li', point ? { id: `${idRoute}-point-${point}` } : {}, texte));
     }
     pli.append(liste);
-    if (r.constats.total > details.length) {
-      pli.append(element('p', {}, `et ${r.constats.total - details.length} autres`));
+    if (r.constats.autres) {
+      pli.append(element('p', {}, r.constats.autres));
     }
     article.append(pli);
   }
@@ -513,7 +184,7 @@ function resultat(fichier, chemin, r, idRoute, differer, essai = false) {
   } else {
     dessiner();
   }
-  return [article, `${nom} : ${bilan(r)}`];
+  return [article, `${nom} : ${r.textes.bilan}`];
 }
 
 // What the live region says once a choice of several routes is done.
@@ -558,7 +229,7 @@ function traiter(fichiers, ignores = 0) {
   const resultats = document.getElementById('resultats');
   if (ignores > 0) {
     resultats.append(element('p', { class: 'ignores' },
-      `${nombreDe(ignores, 'fichier')} ${ignores >= 2 ? 'ignorés' : 'ignoré'} : pas des routes IGN Rando.`));
+      `${ignores} ${ignores >= 2 ? 'fichiers ignorés' : 'fichier ignoré'} : pas des routes IGN Rando.`));
   }
   const differer = fichiers.length > 20;
   const places = fichiers.map(({ fichier, chemin }) => {
@@ -586,7 +257,7 @@ function traiter(fichiers, ignores = 0) {
       try {
         const r = await convertir(fichier, barre);
         [article, phrase] = resultat(fichier, chemin, r, idRoute, differer);
-        quoi = r.erreur ? 'echec' : r.nb_points === 0 && r.nb_ignores === 0 ? 'vide'
+        quoi = r.erreur ? 'echec' : r.sans_position ? 'vide'
           : r.exact ? 'exacte' : 'en cause';
       } catch (x) { // a failure of the page's own stays with its file
         article = element('article', { class: 'echec' }, element('h2', {}, chemin),
@@ -625,7 +296,7 @@ document.getElementById('tout').addEventListener('click', async () => {
   const fichiers = {}, pris = new Set();
   for (const t of termines) {
     if (!t.gpx) {
-      const r = await convertir(t.fichier, { value: 0 }, true);
+      const r = await convertirGpx(t.fichier);
       t.gpx = r.gpx || null;
     }
     // The folders chosen keep their layout: sous/dossier/NOM.txt.
@@ -651,7 +322,7 @@ document.getElementById('effacer').addEventListener('click', () => {
   adresses = [];
   termines = [];
   document.getElementById('resultats').textContent = '';
-  travailleur.terminate();
+  pont.arreter();
   demarrerTravailleur();
   document.getElementById('annonces').textContent = 'Résultats effacés.';
   majBoutons();

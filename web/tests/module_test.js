@@ -26,9 +26,9 @@ const routes = {
 
 (async () => {
   const m = await require(path.resolve(modulePath))();
-  const convertir = (octets, nom = 'route') => { // as the page's worker does, its bytes copied at once
+  const convertir = (octets, nom = 'route.rdn') => { // as the page's worker does, its bytes copied at once
     m.zone_entree(octets.length).zone.set(octets);
-    const r = m.convertir_zone(octets.length, 4000, 300, 1e6);
+    const r = m.convertir_zone(octets.length, nom, 4000, 300, 1e6);
     if (r.erreur) {
       return r;
     }
@@ -47,7 +47,7 @@ const routes = {
   for (const nom of fs.readdirSync(donnees).filter((n) => n.endsWith('.rdn'))) {
     // Named as the CLI's golden runs name their copy of the route.
     const r = convertir(fs.readFileSync(path.join(donnees, nom)),
-                        `${nom.replace(/\.rdn$/, '')} été à pied`);
+                        `${nom.replace(/\.rdn$/, '')} été à pied.rdn`);
     assert.ok(!r.erreur, `${nom} : ${r.erreur}`);
     const attendu = fs.readFileSync(path.join(donnees, nom.replace(/\.rdn$/, '.txt')));
     assert.ok(Buffer.from(r.pcx5).equals(attendu), `${nom} : octets différents`);
@@ -72,18 +72,17 @@ const routes = {
         sortie = e.stdout; // 3 when a point is in question
       }
       const r = convertir(octets);
-      // The findings as data against the CLI's lines for them, "FICHIER:LIGNE: …".
+      // The findings the module composed against the CLI's lines for them: the same
+      // words, "FICHIER:LIGNE: …" there, "ligne LIGNE : …" on the page.
       const lignes = sortie.split('\n').filter((l) => l.startsWith(`${fichier}:`));
-      const textes = r.constats.textes.split('\n');
-      assert.strictEqual(r.constats.genres.length, lignes.length, `${nom} : constats`);
+      const textes = r.constats.lignes.split('\n').filter((l) => l !== '');
+      assert.strictEqual(textes.length, lignes.length, `${nom} : constats`);
       lignes.forEach((ligne, i) => {
-        const [point, numero] = r.constats.numeros.subarray(2 * i, 2 * i + 2);
-        const quoi = [null, `point ${point} : ${textes[2 * i]} → ${textes[2 * i + 1]}`,
-                      'point ignoré, étiquette POSITION hors des colonnes 4 à 11',
-                      `point ${point} : sans altitude : un lecteur PCX5 refuse la ligne`];
-        assert.strictEqual(ligne, `${fichier}:${numero}: ${quoi[r.constats.genres[i]]}`,
-                           `${nom} : constat ${i}`);
+        const [, numero, texte] = /^[^:]*:(\d+): (.*)$/.exec(ligne.slice(fichier.length));
+        assert.strictEqual(textes[i], `ligne ${numero} : ${texte}`, `${nom} : constat ${i}`);
       });
+      const bilanCli = sortie.split('\n').find((l) => l.startsWith(`${fichier} : `));
+      assert.strictEqual(r.textes.bilan, bilanCli.slice(fichier.length + 3), `${nom} : bilan`);
       const compte = (mot) => Number((new RegExp(`(\\d+) ${mot}`).exec(sortie) || [0, 0])[1]);
       assert.strictEqual(r.nb_points, compte('points?'), `${nom} : points`);
       assert.strictEqual(r.nb_inexacts, compte('inexacts?'), `${nom} : inexacts`);

@@ -134,7 +134,7 @@ async function attendreFichier(chemin) {
       };
     });
     assert.strictEqual(vue.bilan, 'guyane.rdn : 2 points, 2 inexacts, 0 ignoré');
-    assert.strictEqual(vue.detail, 'point 1 (ligne 1) : 5.123456,-52.123456 → N5.123456,0 E0052.12345');
+    assert.strictEqual(vue.detail, 'ligne 1 : point 1 : 5.123456,-52.123456 → N5.123456,0 E0052.12345');
     // The points in question are no tab stops in the drawing; the list comes after
     // the name, the check's line, the downloads and what they mean.
     assert.strictEqual(vue.pointTriangle, '1');

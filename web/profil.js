@@ -1,0 +1,91 @@
+'use strict';
+// The altitude profile of a route, and its cursor.
+/* global element, FORMAT_ENTIER, FORMAT_KM, pasRond, bornes */
+
+// Altitude along the distance, when the route's altitude texts are numbers: axes in
+// km and m, the route's distance, D+ and D- measured on every point, and a cursor
+// (pointer, touch or arrow keys) that shows the point on the track too.
+function profil(points, r, idRoute, marqueur) {
+  const avecAlt = points.filter((p) => Number.isFinite(p.alt));
+  if (avecAlt.length < 2) {
+    return null;
+  }
+  // The range over every point of the route, as the module measured it; the drawn
+  // points keep each slice's lowest and highest.
+  const [min, max] = Number.isFinite(r.altitude_min) ? [r.altitude_min, r.altitude_max]
+    : bornes(avecAlt.map((p) => p.alt));
+  const longueur = Math.max(r.distance_km, avecAlt[avecAlt.length - 1].dist, 1e-6);
+  const pasAlt = pasRond(max - min, 4), bas = Math.floor(min / pasAlt) * pasAlt;
+  const haut = Math.max(Math.ceil(max / pasAlt) * pasAlt, bas + pasAlt);
+  const G = 60, D = 990, H = 10, B = 170; // the plot's box in the drawing's units
+  const x = (km) => G + (km / longueur) * (D - G);
+  const y = (m) => B - ((m - bas) / (haut - bas)) * (B - H);
+  const svg = element('svg:svg', {
+    viewBox: '0 0 1000 200', role: 'img', class: 'profil-svg',
+    'aria-labelledby': `${idRoute}-titre-profil`,
+  });
+  svg.append(element('svg:title', { id: `${idRoute}-titre-profil` },
+                     `Profil d'altitude sur ${FORMAT_KM.format(r.distance_km)} km`));
+  const axes = element('svg:g', { class: 'axes', 'aria-hidden': 'true' });
+  for (let m = bas; m <= haut + 1e-9; m += pasAlt) {
+    axes.append(element('svg:line', { x1: G, x2: D, y1: y(m), y2: y(m), class: 'grille' }));
+    axes.append(element('svg:text', { x: G - 6, y: y(m) + 4, 'text-anchor': 'end' },
+                        `${FORMAT_ENTIER.format(m)} m`));
+  }
+  const pasKm = pasRond(longueur, 6);
+  for (let km = 0; km <= longueur + 1e-9; km += pasKm) {
+    axes.append(element('svg:text', { x: x(km), y: B + 20, 'text-anchor': 'middle' },
+                        `${FORMAT_ENTIER.format(km)} km`));
+  }
+  svg.append(axes);
+  svg.append(element('svg:polyline', {
+    class: 'profil', points: avecAlt.map((p) => `${x(p.dist)},${y(p.alt)}`).join(' '),
+  }));
+  const repere = element('svg:line', { class: 'curseur', y1: H, y2: B, x1: G, x2: G });
+  svg.append(repere);
+
+  // The cursor: a slider for the keyboard and screen readers, the pointer over the
+  // profile moves it too.
+  const curseur = element('div', {
+    class: 'curseur-profil', tabindex: '0', role: 'slider',
+    'aria-label': 'Point du profil', 'aria-valuemin': '0', 'aria-valuemax': String(avecAlt.length - 1),
+  });
+  let courant = 0;
+  const montrer = (i) => {
+    courant = Math.max(0, Math.min(avecAlt.length - 1, i));
+    const p = avecAlt[courant];
+    repere.setAttribute('x1', x(p.dist));
+    repere.setAttribute('x2', x(p.dist));
+    const texte = `${FORMAT_KM.format(p.dist)} km, ${FORMAT_ENTIER.format(p.alt)} m`;
+    curseur.setAttribute('aria-valuenow', String(courant));
+    curseur.setAttribute('aria-valuetext', texte);
+    curseur.textContent = texte;
+    marqueur(p);
+  };
+  // About 1 % of the distance a press.
+  const pres = (km) => avecAlt.findIndex((p) => p.dist >= km);
+  curseur.addEventListener('keydown', (e) => {
+    const un = longueur / 100, p = avecAlt[courant];
+    const cible = { ArrowRight: p.dist + un, ArrowUp: p.dist + un, ArrowLeft: p.dist - un,
+                    ArrowDown: p.dist - un, Home: -1, End: Infinity }[e.key];
+    if (cible === undefined) {
+      return;
+    }
+    e.preventDefault();
+    const i = cible === Infinity ? avecAlt.length - 1 : cible < 0 ? 0 : pres(cible);
+    montrer(i < 0 ? avecAlt.length - 1 : i === courant && e.key.match(/Right|Up/) ? i + 1 : i);
+  });
+  svg.addEventListener('pointermove', (e) => {
+    const boite = svg.getBoundingClientRect();
+    const km = ((e.clientX - boite.left) / boite.width * 1000 - G) / (D - G) * longueur;
+    const i = pres(km);
+    montrer(i < 0 ? avecAlt.length - 1 : i);
+  });
+  montrer(0);
+  const legende = element('p', { class: 'legende' },
+    `${FORMAT_KM.format(r.distance_km)} km, D+ ${FORMAT_ENTIER.format(r.d_plus)} m, ` +
+    `D− ${FORMAT_ENTIER.format(r.d_moins)} m ; altitude de ${FORMAT_ENTIER.format(min)} m ` +
+    `à ${FORMAT_ENTIER.format(max)} m.`);
+  return [svg, curseur, legende];
+}
+

@@ -1,0 +1,100 @@
+'use strict';
+// The track: a locator named Situation, and the track itself with its scale, its
+// start and end, and the points in question marked.
+/* global element, FORMAT_ENTIER, FORMAT_KM, pasRond, bornes, TRIANGLES_MAX */
+
+// The outlines of the locator, carried by the page.
+const SITUATION = JSON.parse(document.getElementById('situation').textContent);
+
+// A small map named "Situation": mainland France and Corsica, the five overseas
+// regions in insets, and a mark where the track lies; a track outside every frame
+// says so, with its coordinates.
+function situation(lat, lon) {
+  const regions = SITUATION.regions;
+  const ici = regions.find(({ cadre: [o, s, e, n] }) => lon >= o && lon <= e && lat >= s && lat <= n);
+  const svg = element('svg:svg', {
+    class: 'situation', viewBox: '0 0 300 200', role: 'img',
+    'aria-label': ici ? `Situation : ${ici.nom}` : 'Situation : hors de France',
+  });
+  // The mainland on the left, 200 units square; the insets on the right, in a column.
+  const cases = [[0, 0, 200, 200], ...regions.slice(1).map((_, i) => [210, i * 40, 90, 36])];
+  regions.forEach((r, i) => {
+    const [x0, y0, l, h] = cases[i];
+    const [o, s, e, n] = r.cadre;
+    const c = Math.cos(((s + n) / 2) * Math.PI / 180);
+    const k = Math.min(l / ((e - o) * c), h / (n - s));
+    const px = (lo) => x0 + (l - (e - o) * c * k) / 2 + (lo - o) * c * k;
+    const py = (la) => y0 + (h - (n - s) * k) / 2 + (n - la) * k;
+    const groupe = element('svg:g', { class: r === ici ? 'region ici' : 'region' });
+    groupe.append(element('svg:rect', { x: x0, y: y0, width: l, height: h, class: 'cadre' }));
+    for (const contour of r.contours) {
+      groupe.append(element('svg:polygon', {
+        points: contour.map(([a, b]) => `${px(a).toFixed(1)},${py(b).toFixed(1)}`).join(' '),
+      }));
+    }
+    if (r === ici) {
+      groupe.append(element('svg:circle', { class: 'marque', cx: px(lon), cy: py(lat), r: 4 }));
+    }
+    svg.append(groupe);
+  });
+  const figure = element('figure', { class: 'situation' }, svg);
+  const hors = ici ? '' : ` : hors de France, ${FORMAT_KM.format(Math.abs(lat))}° ${lat >= 0 ? 'N' : 'S'}, ` +
+    `${FORMAT_KM.format(Math.abs(lon))}° ${lon >= 0 ? 'E' : 'O'}`;
+  figure.append(element('figcaption', {}, `Situation${ici ? ` : ${ici.nom}` : hors}`));
+  return figure;
+}
+
+function dessinTrace(points, idRoute, nbInexacts) {
+  const lat0 = points.reduce((s, p) => s + p.lat, 0) / points.length;
+  const echelle = Math.cos(lat0 * Math.PI / 180); // in proportion at its latitude
+  const xs = points.map((p) => p.lon * echelle), ys = points.map((p) => -p.lat);
+  const [minX, maxX] = bornes(xs), [minY, maxY] = bornes(ys);
+  const marge = Math.max(maxX - minX, maxY - minY, 1e-6) * 0.05;
+  const svg = element('svg:svg', {
+    viewBox: `${minX - marge} ${minY - marge} ${maxX - minX + 2 * marge} ${maxY - minY + 2 * marge}`,
+    role: 'img', 'aria-labelledby': `${idRoute}-titre-trace`,
+  });
+  // Past a few hundred points in question, marks would hide the track and suggest
+  // that the others are exact: the whole track is drawn as in question.
+  const toutEnCause = nbInexacts > TRIANGLES_MAX;
+  svg.append(element('svg:title', { id: `${idRoute}-titre-trace` }, toutEnCause
+    ? `Trace de la route, toute en cause : ${nbInexacts} points inexacts`
+    : nbInexacts > 0 ? 'Trace de la route, les points inexacts marqués d\'un triangle'
+                     : 'Trace de la route'));
+  svg.append(element('svg:polyline', {
+    class: toutEnCause ? 'trace en-cause' : 'trace', points: xs.map((x, i) => `${x},${ys[i]}`).join(' '),
+  }));
+  const taille = Math.max(maxX - minX, maxY - minY, 1e-6) * 0.02;
+  if (!toutEnCause) {
+    points.forEach((p, i) => {
+      if (p.inexact) {
+        const x = xs[i], y = ys[i];
+        svg.append(element('svg:polygon', {
+          class: 'inexact-point', 'data-point': p.k,
+          points: `${x},${y - taille} ${x - taille},${y + taille} ${x + taille},${y + taille}`,
+        }));
+      }
+    });
+  }
+  svg.dataset.echelle = String(echelle);
+  // The profile's point, moved by its cursor.
+  svg.append(element('svg:circle', { class: 'point-profil', r: taille * 0.7, cx: xs[0], cy: ys[0] }));
+  // A scale bar of a round length, about a fifth of the width, bottom left.
+  const kmParUnite = 6371.0088 * Math.PI / 180;
+  const largeurKm = (maxX - minX + 2 * marge) * kmParUnite;
+  const barreKm = pasRond(largeurKm / 5, 1);
+  const bx = minX - marge * 0.5, by = maxY + marge * 0.6, lu = barreKm / kmParUnite;
+  const police = (maxY - minY + 2 * marge) * 0.035;
+  svg.append(element('svg:g', { class: 'echelle' },
+    element('svg:line', { x1: bx, x2: bx + lu, y1: by, y2: by }),
+    element('svg:text', { x: bx, y: by - police * 0.4, 'font-size': police },
+            barreKm >= 1 ? `${FORMAT_ENTIER.format(barreKm)} km` : `${FORMAT_ENTIER.format(barreKm * 1000)} m`)));
+  // Start and end, named for screen readers.
+  for (const [i, quoi, classe] of [[0, 'Départ', 'depart'], [points.length - 1, 'Arrivée', 'arrivee']]) {
+    svg.append(element('svg:circle', {
+      class: classe, cx: xs[i], cy: ys[i], r: taille * 0.6, 'aria-label': quoi,
+    }, element('svg:title', {}, quoi)));
+  }
+  return svg;
+}
+
