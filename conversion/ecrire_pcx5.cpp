@@ -24,8 +24,9 @@ void ecrire_pcx5(std::streambuf& sortie, const trace& t) {
     for (const std::string_view ligne : entete) {
         ecrire_ligne(sortie, ligne);
     }
-    t.pour_chaque_point(
-        [&sortie](const point_trace& p) { ecrire_ligne(sortie, ligne_trace(p).texte()); });
+    t.pour_chaque_point([&sortie](const point_trace& p) {
+        ecrire_ligne(sortie, ligne_trace(p.position(), p.texte_altitude()).texte());
+    });
 }
 
 } // namespace conversion

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "trace.hpp"
-
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -16,8 +14,6 @@ inline constexpr std::string_view date_heure = " 01-JAN-00 00:00:00 ";
 class ligne_trace {
 public:
     ligne_trace(std::string_view colonnes, std::string_view altitude) noexcept;
-    explicit ligne_trace(const point_trace& p) noexcept
-        : ligne_trace(p.position(), p.texte_altitude()) {}
 
     std::string_view texte() const noexcept { return {octets_.data(), taille_}; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "verification.hpp"
+#include "constats.hpp"
 
 #include <cstddef>
 

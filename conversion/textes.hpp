@@ -1,7 +1,7 @@
 #pragma once
 
+#include "constats.hpp"
 #include "rapport.hpp"
-#include "verification.hpp"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "caracteres.hpp"
+#include "constats.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -49,50 +50,6 @@ constexpr bool forme_reguliere(std::string_view position) noexcept {
            p[21] == ',' && details::coordonnee(p + longitude) &&
            (position.size() == apres || !details::chiffre(p[apres]));
 }
-
-// What the check of one route found.
-struct bilan_verification {
-    std::size_t nb_points = 0;
-    std::size_t nb_inexacts = 0;      // POSITION lines whose coordinates the track line loses
-    std::size_t nb_ignores = 0;       // "<POSITION>" tags where the reader does not look
-    std::size_t nb_sans_altitude = 0; // points whose track line has no altitude field
-    bool exact() const noexcept {
-        return nb_inexacts == 0 && nb_ignores == 0 && nb_sans_altitude == 0;
-    }
-    // Nothing in the route that looks like a point at all.
-    bool sans_position() const noexcept { return nb_points == 0 && nb_ignores == 0; }
-};
-
-// One point in question, as the check finds it. The texts live only during the call
-// that hands it over.
-struct constat {
-    enum class genre {
-        inexact, // a point whose track line loses its coordinates
-        ignore,  // a "<POSITION>" tag where the reader does not look
-        // a point with no ALTITUDE line, or one whose columns are blank: its track line
-        // has five fields, and a PCX5 reader refuses it
-        sans_altitude,
-    };
-    genre quoi;
-    std::size_t point; // the point's number; ignored: the points read before it
-    std::size_t ligne; // the line of the route, from 1: the point's POSITION line
-    // Inexact only: the route's own coordinates (after character 12, up to the next
-    // '<'), and the track line's coordinate columns.
-    std::string_view route;
-    std::string_view pcx5;
-    // Inexact only: how far from the route's coordinates a PCX5 reader puts the
-    // point, in km; NaN when either cannot be read.
-    double ecart_km;
-};
-
-// Told each point in question as the check finds it.
-class observateur_constats {
-public:
-    virtual void constater(const constat& c) = 0;
-
-protected:
-    ~observateur_constats() = default;
-};
 
 // Looks at every line of a route as the reader cuts it, in order, beside the reader.
 class verification {
