@@ -56,17 +56,17 @@ poignee_systeme standard(DWORD quel, fichier_concerne fichier) {
 
 // What tells a disk file from any other: the volume and the file's number on it.
 // A volume of 0 is one the system could not name.
-struct identite {
+struct identite_windows {
     ULONGLONG volume = 0;
     FILE_ID_128 numero{};
 };
 
-std::optional<identite> par_index(HANDLE h) {
+std::optional<identite_windows> par_index(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION infos{};
     if (!::GetFileInformationByHandle(h, &infos)) {
         return std::nullopt;
     }
-    identite i;
+    identite_windows i;
     i.volume = infos.dwVolumeSerialNumber;
     const ULONGLONG index = (ULONGLONG{infos.nFileIndexHigh} << 32) | infos.nFileIndexLow;
     std::memcpy(i.numero.Identifier, &index, sizeof index);
@@ -74,12 +74,12 @@ std::optional<identite> par_index(HANDLE h) {
 }
 
 // A handle that a POSIX shell passed in (under Wine, its ">>") answers only this.
-std::optional<identite> par_numero(HANDLE h) {
+std::optional<identite_windows> par_numero(HANDLE h) {
     FILE_ID_INFO id{};
     if (!::GetFileInformationByHandleEx(h, FileIdInfo, &id, sizeof id)) {
         return std::nullopt;
     }
-    return identite{id.VolumeSerialNumber, id.FileId};
+    return identite_windows{id.VolumeSerialNumber, id.FileId};
 }
 
 // Are both one file? Both are asked the same way, the first way both
@@ -90,7 +90,7 @@ bool meme_fichier(HANDLE sortie, HANDLE route) {
         return false; // consoles and pipes are nobody's file
     }
     for (const auto identifier : {par_index, par_numero}) {
-        const std::optional<identite> s = identifier(sortie), r = identifier(route);
+        const std::optional<identite_windows> s = identifier(sortie), r = identifier(route);
         if (s && r) {
             return std::memcmp(&s->numero, &r->numero, sizeof s->numero) == 0 &&
                    (s->volume == r->volume || s->volume == 0 || r->volume == 0);
@@ -115,7 +115,7 @@ bool identite_locale(HANDLE h) {
     if (chemin.size() < 3 || chemin[1] != L':') {
         return false; // a share reached by its UNC name
     }
-    const std::optional<identite> i = par_index(h);
+    const std::optional<identite_windows> i = par_index(h);
     return i && i->volume != 0 && ::GetDriveTypeW(chemin.substr(0, 3).c_str()) != DRIVE_REMOTE;
 }
 
@@ -181,7 +181,7 @@ std::optional<description> decrire(poignee_systeme p) noexcept {
     if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileSizeEx(h, &t)) {
         return std::nullopt;
     }
-    const std::optional<identite> i = par_index(h);
+    const std::optional<identite_windows> i = par_index(h);
     return description{i ? i->volume : 0, static_cast<std::uint64_t>(t.QuadPart),
                        identite_locale(h)};
 }
@@ -216,7 +216,7 @@ std::optional<identite_fichier> identite_de(HANDLE h) {
         return std::nullopt;
     }
     for (const auto identifier : {par_index, par_numero}) {
-        if (const std::optional<identite> i = identifier(h)) {
+        if (const std::optional<identite_windows> i = identifier(h)) {
             identite_fichier f;
             f.volume = i->volume;
             std::memcpy(&f.numero, i->numero.Identifier, sizeof f.numero);
@@ -277,7 +277,7 @@ fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
         const HANDLE h =
             ::CreateFileW(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        return h == INVALID_HANDLE_VALUE ? -1 : poignee(h);
+        return h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<poignee_systeme>(h);
     });
     if (::GetFileType(handle(fichier_.get())) == FILE_TYPE_DISK) {
         a_tronquer_ = true;

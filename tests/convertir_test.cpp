@@ -2,6 +2,7 @@
 
 #include "conversion/convertir.hpp"
 #include "conversion/erreur_es.hpp"
+#include "conversion/fichier_texte.hpp"
 
 #include <gtest/gtest.h>
 
