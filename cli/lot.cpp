@@ -143,7 +143,8 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
             // The output as opened, whatever its name reached meanwhile: a route
             // still to be read, or an output already written (a link, a volume that
             // ignores case) is left whole.
-            const auto i = conversion::identite(fichier.poignee());
+            const auto& d = fichier.fichier().description();
+            const auto i = d ? std::optional(d->identite) : std::nullopt;
             if (i) {
                 if (const auto r = par_route.find(*i); r != par_route.end()) {
                     return messages::sortie_est_une_route(nom_cible, r->second);
@@ -155,7 +156,7 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
             // Where identities prove nothing, an output holding an earlier output's
             // bytes may be that output under another name: proved once written, by
             // the earlier one changing.
-            const bool sure = conversion::identite_sure(fichier.poignee());
+            const bool sure = fichier.fichier().identite_sure();
             const auto semblable = sure ? std::nullopt : contenus.meme_contenu(cible);
             const conversion::rapport r = conversion::convertir(
                 entree, fichier, *p.format, conversion::textes::nom_trace(route.nom()));

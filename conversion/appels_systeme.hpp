@@ -30,16 +30,12 @@ int code_disque_plein() noexcept;
 int tronquer(poignee_systeme p) noexcept;
 int fermer(poignee_systeme p) noexcept;
 
-// A regular file on disk as the rule that refuses the route sees it.
-struct description {
-    std::uint64_t volume = 0;
-    std::uint64_t taille = 0;
-    bool identite_sure = false; // its number there tells it from every other file
-};
-// None for what is not a file on disk (a terminal, a pipe, a device).
-std::optional<description> decrire(poignee_systeme p) noexcept;
-// Both are one file on disk, as the system identifies them.
-bool meme_fichier(poignee_systeme a, poignee_systeme b) noexcept;
+// None for what is not a regular file on disk (a terminal, a pipe, a device).
+std::optional<description_fichier> decrire(poignee_systeme p) noexcept;
+// Both are one file on disk, as the system identifies them; `da` and `db` are what
+// it said of them when they were opened.
+bool meme_fichier(poignee_systeme a, poignee_systeme b, const description_fichier& da,
+                  const description_fichier& db) noexcept;
 
 // Raises erreur_es for one of the system's error numbers, about `fichier`, reached
 // by `chemin` when it is known.
@@ -56,7 +52,7 @@ namespace conversion {
 // opens it for reading or gives -1) and found to hold the route's bytes, or that
 // cannot be read back. A copy of the route where identities prove something is
 // another file. Devices and pipes may well be both input and output.
-void refuser_route(poignee_systeme sortie, bool existait, poignee_systeme route,
+void refuser_route(const poignee_fichier& sortie, bool existait, const poignee_fichier& route,
                    const std::function<poignee_systeme()>& relire);
 
 } // namespace conversion

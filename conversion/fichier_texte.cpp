@@ -53,28 +53,37 @@ bool memes_octets(poignee_systeme route, poignee_systeme sortie) {
 
 } // namespace
 
-void refuser_route(poignee_systeme sortie, bool existait, poignee_systeme route,
+void refuser_route(const poignee_fichier& sortie, bool existait, const poignee_fichier& route,
                    const std::function<poignee_systeme()>& relire) {
-    const auto s = systeme::decrire(sortie), r = systeme::decrire(route);
+    const auto &s = sortie.description(), &r = route.description();
     if (!s || !r) {
         return;
     }
-    if (systeme::meme_fichier(sortie, route)) {
+    if (systeme::meme_fichier(sortie.get(), route.get(), *s, *r)) {
         refuser(refus::route_elle_meme);
     }
-    const bool prouve = s->volume == r->volume && s->identite_sure && r->identite_sure;
-    if (prouve || !existait || s->taille != r->taille) {
+    // Asked of the file systems last: most outputs are new, or not of the route's size.
+    if (!existait || s->taille != r->taille ||
+        (s->identite.volume == r->identite.volume && sortie.identite_sure() &&
+         route.identite_sure())) {
         return;
     }
     const poignee_systeme relue = relire();
     if (relue == -1) {
         refuser(refus::route_peut_etre);
     }
-    const bool meme = memes_octets(route, relue);
+    const bool meme = memes_octets(route.get(), relue);
     systeme::fermer(relue);
     if (meme) {
         refuser(refus::route_elle_meme);
     }
+}
+
+bool poignee_fichier::identite_sure() const {
+    if (!sure_) {
+        sure_ = conversion::identite_sure(p_);
+    }
+    return *sure_;
 }
 
 int poignee_fichier::relacher() noexcept {

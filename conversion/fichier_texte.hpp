@@ -15,7 +15,23 @@ namespace conversion {
 // A file as the system has it open: a descriptor on POSIX, a HANDLE on Windows.
 using poignee_systeme = std::intptr_t;
 
-// Closes the file once; a borrowed one (a standard stream) is never closed.
+// What tells one file on disk from another: its volume and its number there.
+struct identite_fichier {
+    std::uint64_t volume = 0;
+    std::uint64_t numero_haut = 0; // Windows numbers files on 128 bits
+    std::uint64_t numero = 0;
+
+    bool operator==(const identite_fichier&) const = default;
+};
+
+// A regular file on disk as the system describes it once it is open.
+struct description_fichier {
+    identite_fichier identite;
+    std::uint64_t taille = 0;
+};
+
+// Closes the file once; a borrowed one (a standard stream) is never closed. It holds
+// what the system said of the file when it was opened, so that nobody asks twice.
 class poignee_fichier {
 public:
     poignee_fichier(poignee_systeme p, bool emprunte) noexcept : p_(p), emprunte_(emprunte) {}
@@ -29,18 +45,17 @@ public:
     // 0, or the system's error number.
     int relacher() noexcept;
 
+    // None for what is not a regular file on disk (a terminal, a pipe, a device).
+    const std::optional<description_fichier>& description() const noexcept { return description_; }
+    void decrire(const std::optional<description_fichier>& d) noexcept { description_ = d; }
+    // Whether its identity tells it from every other file (identite_sure), asked once.
+    bool identite_sure() const;
+
 private:
     poignee_systeme p_;
     bool emprunte_;
-};
-
-// What tells one file on disk from another: its volume and its number there.
-struct identite_fichier {
-    std::uint64_t volume = 0;
-    std::uint64_t numero_haut = 0; // Windows numbers files on 128 bits
-    std::uint64_t numero = 0;
-
-    bool operator==(const identite_fichier&) const = default;
+    std::optional<description_fichier> description_;
+    mutable std::optional<bool> sure_;
 };
 
 // The identity of the file open as p, or reached by a name (links followed); none
@@ -67,6 +82,7 @@ public:
 
     std::streambuf& flux() noexcept override { return flux_; }
     poignee_systeme poignee() const noexcept { return fichier_.get(); }
+    const poignee_fichier& fichier() const noexcept { return fichier_; }
     void fermer() override;
 
 private:
@@ -82,7 +98,11 @@ private:
         poignee_systeme p_;
     };
 
-    fichier_lecture(poignee_systeme p, bool emprunte) noexcept : fichier_(p, emprunte), flux_(p) {}
+    fichier_lecture(poignee_systeme p, bool emprunte,
+                    const std::optional<description_fichier>& d = std::nullopt) noexcept
+        : fichier_(p, emprunte), flux_(p) {
+        fichier_.decrire(d);
+    }
 
     poignee_fichier fichier_;
     flux_lecture flux_;
@@ -108,6 +128,7 @@ public:
     void tronquer() override;
     std::streambuf& flux() noexcept override { return flux_; }
     poignee_systeme poignee() const noexcept { return fichier_.get(); }
+    const poignee_fichier& fichier() const noexcept { return fichier_; }
     // Writes out what the buffer still holds, then releases the file.
     void fermer() override;
 
@@ -136,7 +157,11 @@ private:
         std::unique_ptr<char[]> octets_;
     };
 
-    fichier_ecriture(poignee_systeme p, bool emprunte) : fichier_(p, emprunte), flux_(fichier_) {}
+    fichier_ecriture(poignee_systeme p, bool emprunte,
+                     const std::optional<description_fichier>& d = std::nullopt)
+        : fichier_(p, emprunte), flux_(fichier_) {
+        fichier_.decrire(d);
+    }
 
     poignee_fichier fichier_;
     flux_ecriture flux_;

@@ -103,6 +103,12 @@ std::optional<identite_fichier> identite_de(const struct stat& infos) noexcept {
                             static_cast<std::uint64_t>(infos.st_ino)};
 }
 
+std::optional<description_fichier> description_de(const struct stat& infos) noexcept {
+    const auto i = identite_de(infos);
+    return i ? std::optional(description_fichier{*i, static_cast<std::uint64_t>(infos.st_size)})
+             : std::nullopt;
+}
+
 // File systems whose inode numbers do not tell files apart (FUSE, as sshfs mounts
 // it, numbers each name), or that may show one file under two mounts (network
 // shares): there a file's identity proves nothing.
@@ -177,19 +183,14 @@ int code_disque_plein() noexcept {
     return ENOSPC;
 }
 
-std::optional<description> decrire(poignee_systeme p) noexcept {
+std::optional<description_fichier> decrire(poignee_systeme p) noexcept {
     struct stat infos {};
-    const int fd = static_cast<int>(p);
-    if (::fstat(fd, &infos) != 0 || !S_ISREG(infos.st_mode)) {
-        return std::nullopt;
-    }
-    return description{static_cast<std::uint64_t>(infos.st_dev),
-                       static_cast<std::uint64_t>(infos.st_size), !identite_douteuse(fd)};
+    return ::fstat(static_cast<int>(p), &infos) == 0 ? description_de(infos) : std::nullopt;
 }
 
-bool meme_fichier(poignee_systeme a, poignee_systeme b) noexcept {
-    const auto i = identite(a), j = identite(b);
-    return i && j && *i == *j;
+bool meme_fichier(poignee_systeme, poignee_systeme, const description_fichier& da,
+                  const description_fichier& db) noexcept {
+    return da.identite == db.identite;
 }
 
 int tronquer(poignee_systeme p) noexcept {
@@ -236,11 +237,12 @@ fichier_lecture::fichier_lecture(const std::filesystem::path& chemin)
     if (S_ISDIR(infos.st_mode)) {
         systeme::echouer(EISDIR, fichier_concerne::route, chemin);
     }
+    fichier_.decrire(description_de(infos));
     verrouiller(poignee(), infos, LOCK_SH, fichier_concerne::route);
 }
 
 fichier_lecture fichier_lecture::entree_standard() {
-    return fichier_lecture(STDIN_FILENO, true);
+    return fichier_lecture(STDIN_FILENO, true, systeme::decrire(STDIN_FILENO));
 }
 
 // Opened without emptying it: only a regular file is emptied, and only once the
@@ -251,22 +253,24 @@ fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
     bool existait = false;
     fichier_.prendre(ouvrir(chemin, O_WRONLY | O_CREAT, fichier_concerne::sortie, &existait));
     const struct stat infos = etat_fichier(poignee(), fichier_concerne::sortie);
-    refuser_route(poignee(), existait, route.poignee(), [&chemin]() -> poignee_systeme {
+    fichier_.decrire(description_de(infos));
+    refuser_route(fichier_, existait, route.fichier(), [&chemin]() -> poignee_systeme {
         return ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     });
     verrouiller(poignee(), infos, LOCK_EX, fichier_concerne::sortie);
-    if (S_ISREG(infos.st_mode)) {
-        a_tronquer_ = true;
-    }
+    // A file that holds nothing (one just made) has nothing to empty.
+    a_tronquer_ = S_ISREG(infos.st_mode) && infos.st_size > 0;
 }
 
 // A file the shell opened holds what it held (">>", "1<>"): read back through the
 // descriptor's own link, it is compared as an existing output is.
 fichier_ecriture fichier_ecriture::sortie_standard(const fichier_lecture& route) {
-    refuser_route(STDOUT_FILENO, true, route.poignee(), []() -> poignee_systeme {
+    poignee_fichier sortie(STDOUT_FILENO, true);
+    sortie.decrire(systeme::decrire(STDOUT_FILENO));
+    refuser_route(sortie, true, route.fichier(), []() -> poignee_systeme {
         return ::open("/proc/self/fd/1", O_RDONLY | O_CLOEXEC | O_NOCTTY);
     });
-    return fichier_ecriture(STDOUT_FILENO, true);
+    return fichier_ecriture(STDOUT_FILENO, true, sortie.description());
 }
 
 } // namespace conversion

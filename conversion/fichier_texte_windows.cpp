@@ -119,6 +119,23 @@ bool identite_locale(HANDLE h) {
     return i && i->volume != 0 && ::GetDriveTypeW(chemin.substr(0, 3).c_str()) != DRIVE_REMOTE;
 }
 
+std::optional<identite_fichier> identite_de(HANDLE h) {
+    if (::GetFileType(h) != FILE_TYPE_DISK) {
+        return std::nullopt;
+    }
+    for (const auto identifier : {par_index, par_numero}) {
+        if (const std::optional<identite_windows> i = identifier(h)) {
+            identite_fichier f;
+            f.volume = i->volume;
+            std::memcpy(&f.numero, i->numero.Identifier, sizeof f.numero);
+            std::memcpy(&f.numero_haut, i->numero.Identifier + sizeof f.numero,
+                        sizeof f.numero_haut);
+            return f;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace systeme {
@@ -175,18 +192,20 @@ int code_disque_plein() noexcept {
     return ERROR_DISK_FULL;
 }
 
-std::optional<description> decrire(poignee_systeme p) noexcept {
+std::optional<description_fichier> decrire(poignee_systeme p) noexcept {
     const HANDLE h = handle(p);
     LARGE_INTEGER t{};
-    if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileSizeEx(h, &t)) {
+    const std::optional<identite_fichier> i = identite_de(h);
+    if (!i || !::GetFileSizeEx(h, &t)) {
         return std::nullopt;
     }
-    const std::optional<identite_windows> i = par_index(h);
-    return description{i ? i->volume : 0, static_cast<std::uint64_t>(t.QuadPart),
-                       identite_locale(h)};
+    return description_fichier{*i, static_cast<std::uint64_t>(t.QuadPart)};
 }
 
-bool meme_fichier(poignee_systeme a, poignee_systeme b) noexcept {
+// Asked of the system again: two handles are asked the same way, the first way both
+// answer, which the identities held may not have been.
+bool meme_fichier(poignee_systeme a, poignee_systeme b, const description_fichier&,
+                  const description_fichier&) noexcept {
     return conversion::meme_fichier(handle(a), handle(b));
 }
 
@@ -208,27 +227,6 @@ void echouer(int code, fichier_concerne fichier, const std::filesystem::path&) {
 void echouer_manque_de_memoire() {
     echouer(ERROR_NOT_ENOUGH_MEMORY, fichier_concerne::aucun);
 }
-
-namespace {
-
-std::optional<identite_fichier> identite_de(HANDLE h) {
-    if (::GetFileType(h) != FILE_TYPE_DISK) {
-        return std::nullopt;
-    }
-    for (const auto identifier : {par_index, par_numero}) {
-        if (const std::optional<identite_windows> i = identifier(h)) {
-            identite_fichier f;
-            f.volume = i->volume;
-            std::memcpy(&f.numero, i->numero.Identifier, sizeof f.numero);
-            std::memcpy(&f.numero_haut, i->numero.Identifier + sizeof f.numero,
-                        sizeof f.numero_haut);
-            return f;
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 std::optional<identite_fichier> identite(poignee_systeme p) {
     return identite_de(handle(p));
@@ -260,10 +258,12 @@ bool identite_sure(poignee_systeme p) {
 
 fichier_lecture::fichier_lecture(const std::filesystem::path& chemin)
     : fichier_lecture(ouvrir(chemin, GENERIC_READ, OPEN_EXISTING, fichier_concerne::route), false) {
+    fichier_.decrire(systeme::decrire(fichier_.get()));
 }
 
 fichier_lecture fichier_lecture::entree_standard() {
-    return fichier_lecture(standard(STD_INPUT_HANDLE, fichier_concerne::route), true);
+    const poignee_systeme entree = standard(STD_INPUT_HANDLE, fichier_concerne::route);
+    return fichier_lecture(entree, true, systeme::decrire(entree));
 }
 
 // Opened without emptying it: a disk file is emptied only once the route has been read.
@@ -273,7 +273,8 @@ fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
     bool existait = false;
     fichier_.prendre(
         ouvrir(chemin, GENERIC_WRITE, OPEN_ALWAYS, fichier_concerne::sortie, &existait));
-    refuser_route(fichier_.get(), existait, route.poignee(), [&chemin]() -> poignee_systeme {
+    fichier_.decrire(systeme::decrire(fichier_.get()));
+    refuser_route(fichier_, existait, route.fichier(), [&chemin]() -> poignee_systeme {
         const HANDLE h =
             ::CreateFileW(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
