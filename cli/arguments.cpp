@@ -57,7 +57,7 @@ std::variant<commande, erreur_usage> lire_arguments(const std::vector<std::strin
         } else if (a == "-d") {
             return erreur_usage{dossier ? "-d est donné deux fois" : "-d attend un dossier"};
         } else {
-            return erreur_usage{"option inconnue : " + a};
+            return erreur_usage{messages::option_inconnue(a)};
         }
     }
     if (verification) {

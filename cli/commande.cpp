@@ -13,6 +13,7 @@
 #include "conversion/textes.hpp"
 #include "conversion/verification.hpp"
 
+#include <span>
 #include <string_view>
 #include <variant>
 
@@ -132,6 +133,50 @@ int verifier(const commande& c, std::ostream& sortie, std::ostream& erreurs, flu
     return echec ? 1 : inexact ? 3 : 0;
 }
 
+// Neither the report nor the messages go into a route to read: `>> r.rdn` would
+// write into it. Said on the other stream, or by the exit code alone when both are
+// routes; 0 when neither is.
+int flux_sur_les_routes(const commande& c, std::ostream& sortie, std::ostream& erreurs) {
+    const bool un = c.quoi == commande::mode::un;
+    // A route and its output on the standard output: the run refuses it, in its words.
+    const bool sortie_examinee = !(un && c.fichiers[1].standard());
+    conversion::poignee_fichier flux[2] = {{flux_standard(false), true},
+                                           {flux_standard(true), true}};
+    for (auto& f : flux) {
+        f.decrire(conversion::decrire_ouvert(f.get()));
+    }
+    if (!flux[0].description() && !flux[1].description()) {
+        return 0; // a terminal, pipes: nothing to compare, nothing more to ask
+    }
+    const auto routes = un ? std::span(c.fichiers).first(1) : std::span(c.fichiers);
+    for (const nom_fichier& route : routes) {
+        if (route.standard()) {
+            continue;
+        }
+        const auto sur_la_sortie = sortie_examinee
+                                       ? conversion::flux_et_route(flux[0], route.chemin())
+                                       : conversion::refus::aucun;
+        const auto sur_les_erreurs = conversion::flux_et_route(flux[1], route.chemin());
+        using conversion::refus;
+        if (sur_la_sortie != refus::aucun && sur_les_erreurs != refus::aucun) {
+            return 1;
+        }
+        if (sur_la_sortie != refus::aucun) {
+            erreurs << messages::flux_sur_la_route(false, route,
+                                                   sur_la_sortie == refus::route_peut_etre)
+                    << '\n';
+            return 1;
+        }
+        if (sur_les_erreurs != refus::aucun) {
+            sortie << messages::flux_sur_la_route(true, route,
+                                                  sur_les_erreurs == refus::route_peut_etre)
+                   << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int executer(const std::vector<std::string>& arguments, std::ostream& sortie, std::ostream& erreurs,
@@ -148,11 +193,18 @@ int executer(const std::vector<std::string>& arguments, std::ostream& sortie, st
     case commande::mode::version:
         sortie << messages::nom << ' ' << RDN2PCX5_VERSION << '\n';
         return 0;
+    default:
+        break;
+    }
+    if (const int code = flux_sur_les_routes(c, sortie, erreurs); code != 0) {
+        return code;
+    }
+    switch (c.quoi) {
     case commande::mode::verifier:
         return verifier(c, sortie, erreurs, fermes);
     case commande::mode::lot:
         return lot::convertir(c, sortie, erreurs);
-    case commande::mode::un:
+    default:
         break;
     }
     return convertir_un(c, sortie, erreurs, fermes);

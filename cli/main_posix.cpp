@@ -54,8 +54,15 @@ int main(int argc, char** argv) {
                   << '\n';
         code = 1;
     }
+    // Closed and checked, as the system's own tools do: a file system may report a
+    // write's failure only there (NFS, FUSE's flush).
+    if (!fermes.sortie && tampon.code_erreur() == 0 && ::close(STDOUT_FILENO) != 0 &&
+        errno != EBADF) {
+        std::cerr << cli::messages::echec_sortie_standard(errno) << '\n';
+        code = 1;
+    }
     // A message that could not be said (2>/dev/full) is a failure of its own.
-    if (!std::cerr.flush() && code != 2) {
+    if ((!std::cerr.flush() || ::close(STDERR_FILENO) != 0) && code != 2) {
         code = 1;
     }
     return code;

@@ -140,6 +140,18 @@ std::string flux_ferme(bool entree) {
                    entree ? "fermée, rien n'a pu y être lu." : "fermée, rien n'a pu y être écrit.");
 }
 
+std::string flux_sur_la_route(bool erreurs, const nom_fichier& route, bool peut_etre) {
+    return message(erreurs ? "sortie d'erreur" : sortie_standard,
+                   (peut_etre ? "a la taille du fichier de parcours " + cite(route.texte()) +
+                                    " et ne se relit pas : elle pourrait être ce fichier"
+                              : "est le fichier de parcours " + cite(route.texte())) +
+                       " : rien n'est écrit.");
+}
+
+std::string option_inconnue(std::string_view option) {
+    return "option inconnue : " + nom_affiche(option);
+}
+
 std::string conversion_lot(const std::string& route, const std::string& sortie,
                            std::string_view etat) {
     return nom_affiche(route) + " -> " + nom_affiche(sortie) + " : " + std::string(etat);

@@ -40,6 +40,11 @@ std::string echec_conversion(const conversion::erreur_es& e, const nom_fichier& 
                              const nom_fichier& sortie, bool route_elle_meme);
 // A standard stream found closed when the program started.
 std::string flux_ferme(bool entree);
+// The standard output, or the standard error, found to be a route to read, or maybe
+// one (`peut_etre`): nothing is written.
+std::string flux_sur_la_route(bool erreurs, const nom_fichier& route, bool peut_etre);
+// An option the CLI does not know, escaped as names are.
+std::string option_inconnue(std::string_view option);
 
 // In a batch: "r.rdn -> d/r.txt : Conversion terminée" on the report, its refusals
 // on the error stream.

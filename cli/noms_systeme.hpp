@@ -24,4 +24,7 @@ std::string_view precision_erreur(int code);
 // What the standard output is, when it is a file on disk.
 std::optional<conversion::identite_fichier> identite_sortie_standard();
 
+// The standard output, or the standard error, as the system has it open.
+conversion::poignee_systeme flux_standard(bool erreurs);
+
 } // namespace cli

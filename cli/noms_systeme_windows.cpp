@@ -46,9 +46,41 @@ std::string_view precision_erreur(int code) {
     case ERROR_NO_DATA:
     case ERROR_BROKEN_PIPE:
         return "le programme qui lisait la sortie s'est arrêté";
+    case ERROR_DISK_QUOTA_EXCEEDED:
+        return "quota de disque dépassé";
+    case ERROR_FILE_TOO_LARGE:
+        return "fichier trop grand pour ce système ou cette limite";
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_GEN_FAILURE:
+        return "erreur du support ou du réseau, le fichier peut être incomplet";
+    case ERROR_NOT_SAME_DEVICE:
+        return "les deux fichiers sont sur deux systèmes de fichiers";
+    case ERROR_NOT_READY:
+    case ERROR_DEV_NOT_EXIST:
+        return "périphérique absent";
+    case ERROR_BAD_NETPATH:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_BAD_NET_NAME:
+        return "partage réseau injoignable";
+    case ERROR_INVALID_HANDLE:
+        return "fichier fermé ou non ouvert pour cet usage";
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION:
+        return "opération non prise en charge par ce système de fichiers";
+    case ERROR_INVALID_NAME:
+        return "nom de fichier incorrect";
     default:
         return {};
     }
+}
+
+conversion::poignee_systeme flux_standard(bool erreurs) {
+    return reinterpret_cast<conversion::poignee_systeme>(
+        ::GetStdHandle(erreurs ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE));
 }
 
 std::optional<conversion::identite_fichier> identite_sortie_standard() {

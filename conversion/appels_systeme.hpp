@@ -29,6 +29,21 @@ int code_disque_plein() noexcept;
 // Empties a file not yet written to; 0, or the system's error number.
 int tronquer(poignee_systeme p) noexcept;
 int fermer(poignee_systeme p) noexcept;
+// For a file this run does not own (a standard stream): what closing it would report
+// (a network file system's delayed write errors), the file left open; 0, or the
+// system's error number.
+int fermer_copie(poignee_systeme p) noexcept;
+// Makes sure what was written to an output has reached its file system, where the
+// system tells only so; 0, or the system's error number.
+int achever(poignee_systeme p) noexcept;
+// Removes a file this run created and never wrote, once or as it is released;
+// nothing when `chemin` no longer names that empty file.
+void supprimer_creation(poignee_fichier& f, const std::filesystem::path& chemin) noexcept;
+// Opens for reading the file a standard stream is open on; -1 when it cannot be.
+poignee_systeme relire_flux(poignee_systeme flux) noexcept;
+// What a name reaches (links followed), without opening it for reading: none for
+// what is not a regular file on disk.
+std::optional<description_fichier> decrire_nomme(const std::filesystem::path& chemin) noexcept;
 
 // None for what is not a regular file on disk (a terminal, a pipe, a device).
 std::optional<description_fichier> decrire(poignee_systeme p) noexcept;
@@ -54,5 +69,8 @@ namespace conversion {
 // another file. Devices and pipes may well be both input and output.
 void refuser_route(const poignee_fichier& sortie, bool existait, const poignee_fichier& route,
                    const std::function<poignee_systeme()>& relire);
+// The same rule, saying what it finds instead of raising it.
+refus examiner_route(const poignee_fichier& sortie, bool existait, const poignee_fichier& route,
+                     const std::function<poignee_systeme()>& relire);
 
 } // namespace conversion

@@ -53,29 +53,53 @@ bool memes_octets(poignee_systeme route, poignee_systeme sortie) {
 
 } // namespace
 
-void refuser_route(const poignee_fichier& sortie, bool existait, const poignee_fichier& route,
-                   const std::function<poignee_systeme()>& relire) {
+refus examiner_route(const poignee_fichier& sortie, bool existait, const poignee_fichier& route,
+                     const std::function<poignee_systeme()>& relire) {
     const auto &s = sortie.description(), &r = route.description();
     if (!s || !r) {
-        return;
+        return refus::aucun;
     }
     if (systeme::meme_fichier(sortie.get(), route.get(), *s, *r)) {
-        refuser(refus::route_elle_meme);
+        return refus::route_elle_meme;
     }
     // Asked of the file systems last: most outputs are new, or not of the route's size.
     if (!existait || s->taille != r->taille ||
         (s->identite.volume == r->identite.volume && sortie.identite_sure() &&
          route.identite_sure())) {
-        return;
+        return refus::aucun;
     }
     const poignee_systeme relue = relire();
     if (relue == -1) {
-        refuser(refus::route_peut_etre);
+        return refus::route_peut_etre;
     }
     const bool meme = memes_octets(route.get(), relue);
     systeme::fermer(relue);
-    if (meme) {
-        refuser(refus::route_elle_meme);
+    return meme ? refus::route_elle_meme : refus::aucun;
+}
+
+void refuser_route(const poignee_fichier& sortie, bool existait, const poignee_fichier& route,
+                   const std::function<poignee_systeme()>& relire) {
+    if (const refus r = examiner_route(sortie, existait, route, relire); r != refus::aucun) {
+        refuser(r);
+    }
+}
+
+std::optional<description_fichier> decrire_ouvert(poignee_systeme p) noexcept {
+    return systeme::decrire(p);
+}
+
+refus flux_et_route(const poignee_fichier& f, const std::filesystem::path& chemin) {
+    const auto nommee = f.description() ? systeme::decrire_nomme(chemin) : std::nullopt;
+    // One file has one size: a stream of another size is not the route.
+    if (!nommee || nommee->taille != f.description()->taille) {
+        return refus::aucun;
+    }
+    try {
+        fichier_lecture route(chemin);
+        return examiner_route(f, true, route.fichier(),
+                              [&f] { return systeme::relire_flux(f.get()); });
+    } catch (const erreur_es&) {
+        return refus::aucun; // a route that cannot be opened fails at its turn, with its words
     }
 }
 
@@ -89,7 +113,10 @@ bool poignee_fichier::identite_sure() const {
 int poignee_fichier::relacher() noexcept {
     const poignee_systeme p = p_;
     p_ = -1;
-    return p == -1 || emprunte_ ? 0 : systeme::fermer(p);
+    if (p == -1) {
+        return 0;
+    }
+    return emprunte_ ? systeme::fermer_copie(p) : systeme::fermer(p);
 }
 
 std::streamsize fichier_lecture::flux_lecture::xsgetn(char* s, std::streamsize n) {
@@ -157,7 +184,19 @@ int fichier_ecriture::flux_ecriture::sync() {
     return 0;
 }
 
+fichier_ecriture::~fichier_ecriture() {
+    if (fichier_.get() == -1) {
+        return;
+    }
+    if (!cree_.empty() && !tronque_) {
+        systeme::supprimer_creation(fichier_, cree_);
+    } else {
+        flux_.vider();
+    }
+}
+
 void fichier_ecriture::tronquer() {
+    tronque_ = true;
     if (!a_tronquer_) {
         return;
     }
@@ -169,7 +208,10 @@ void fichier_ecriture::tronquer() {
 
 void fichier_ecriture::fermer() {
     // The file is released even when its last block cannot be written.
-    const int code_vidage = flux_.vider();
+    int code_vidage = flux_.vider();
+    if (code_vidage == 0) {
+        code_vidage = systeme::achever(fichier_.get());
+    }
     const int code_fermeture = fichier_.relacher();
     if (code_vidage != 0) {
         systeme::echouer(code_vidage, fichier_concerne::sortie);

@@ -8,6 +8,7 @@
 #include <streambuf>
 #include <string_view>
 
+#include "erreur_es.hpp"
 #include "source_cible.hpp"
 
 namespace conversion {
@@ -37,12 +38,18 @@ public:
     poignee_fichier(poignee_systeme p, bool emprunte) noexcept : p_(p), emprunte_(emprunte) {}
     poignee_fichier(const poignee_fichier&) = delete;
     poignee_fichier& operator=(const poignee_fichier&) = delete;
-    ~poignee_fichier() { relacher(); }
+    // Nobody is told of a failure here: a borrowed file is left as it is.
+    ~poignee_fichier() {
+        if (!emprunte_) {
+            relacher();
+        }
+    }
 
     poignee_systeme get() const noexcept { return p_; }
     // Takes a file opened after the handle was made without one.
     void prendre(poignee_systeme p) noexcept { p_ = p; }
-    // 0, or the system's error number.
+    // 0, or the system's error number; a borrowed file is left open, and what closing
+    // it would report is told all the same.
     int relacher() noexcept;
 
     // None for what is not a regular file on disk (a terminal, a pipe, a device).
@@ -64,6 +71,13 @@ std::optional<identite_fichier> identite(poignee_systeme p);
 std::optional<identite_fichier> identite_nommee(const std::filesystem::path& chemin);
 // The number the system gives for an output that is the route itself.
 int code_meme_fichier() noexcept;
+
+// What a standard stream open as `flux` is to the route file at `route`, by the rule
+// that refuses the route as an output: nothing, the route itself, or maybe it. The
+// route is opened only when the stream is a file of its size.
+refus flux_et_route(const poignee_fichier& flux, const std::filesystem::path& route);
+// What the system says of a file open as p, as a handle made for it holds it.
+std::optional<description_fichier> decrire_ouvert(poignee_systeme p) noexcept;
 
 // All the bytes, waiting for a file left non-blocking; 0, or the system's error
 // number. A write that makes no progress is a full device: it never loops.
@@ -116,12 +130,9 @@ public:
     fichier_ecriture(const std::filesystem::path& chemin, const fichier_lecture& route);
     // The standard output as the shell handed it over: never emptied.
     static fichier_ecriture sortie_standard(const fichier_lecture& route);
-    // Released without a report when the run failed: what was handed over is kept.
-    ~fichier_ecriture() {
-        if (fichier_.get() != -1) {
-            flux_.vider();
-        }
-    }
+    // Released without a report when the run failed: what was handed over is kept,
+    // and a file the run created before the route could be read is removed.
+    ~fichier_ecriture();
 
     // Empties a file on disk, once the route has been read: a route that cannot be
     // read leaves an earlier output whole. Nothing else empties it.
@@ -165,7 +176,9 @@ private:
 
     poignee_fichier fichier_;
     flux_ecriture flux_;
-    bool a_tronquer_ = false; // a file on disk, not yet emptied
+    bool a_tronquer_ = false;    // a file on disk, not yet emptied
+    bool tronque_ = false;       // the route has been read: the writing has begun
+    std::filesystem::path cree_; // the file's name, when this run created it
 };
 
 } // namespace conversion

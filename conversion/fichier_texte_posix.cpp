@@ -201,6 +201,40 @@ int fermer(poignee_systeme p) noexcept {
     return ::close(static_cast<int>(p)) == 0 ? 0 : errno;
 }
 
+// Linux reports a file's write errors at its close.
+int achever(poignee_systeme) noexcept {
+    return 0;
+}
+
+// A file system reports at each close of any descriptor of the file (NFS's delayed
+// write errors, FUSE's flush): a copy's close tells what the file's own would.
+int fermer_copie(poignee_systeme p) noexcept {
+    const int copie = ::fcntl(static_cast<int>(p), F_DUPFD_CLOEXEC, 3);
+    if (copie < 0) {
+        return errno == EBADF ? 0 : errno;
+    }
+    return fermer(copie);
+}
+
+void supprimer_creation(poignee_fichier& f, const std::filesystem::path& chemin) noexcept {
+    struct stat ouvert {
+    }, nomme{};
+    if (::fstat(static_cast<int>(f.get()), &ouvert) == 0 && ::stat(chemin.c_str(), &nomme) == 0 &&
+        ouvert.st_dev == nomme.st_dev && ouvert.st_ino == nomme.st_ino && nomme.st_size == 0) {
+        ::unlink(chemin.c_str());
+    }
+}
+
+poignee_systeme relire_flux(poignee_systeme flux) noexcept {
+    const std::string lien = "/proc/self/fd/" + std::to_string(flux);
+    return ::open(lien.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+}
+
+std::optional<description_fichier> decrire_nomme(const std::filesystem::path& chemin) noexcept {
+    struct stat infos {};
+    return ::stat(chemin.c_str(), &infos) == 0 ? description_de(infos) : std::nullopt;
+}
+
 void echouer(int code, fichier_concerne fichier, const std::filesystem::path& chemin) {
     throw erreur_es(code, genre_posix(code, chemin), fichier);
 }
@@ -222,8 +256,8 @@ std::optional<identite_fichier> identite(poignee_systeme p) {
 
 // Without opening it: a batch asks for two a route.
 std::optional<identite_fichier> identite_nommee(const std::filesystem::path& chemin) {
-    struct stat infos {};
-    return ::stat(chemin.c_str(), &infos) == 0 ? identite_de(infos) : std::nullopt;
+    const auto d = systeme::decrire_nomme(chemin);
+    return d ? std::optional(d->identite) : std::nullopt;
 }
 
 int code_meme_fichier() noexcept {
@@ -260,6 +294,9 @@ fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
     verrouiller(poignee(), infos, LOCK_EX, fichier_concerne::sortie);
     // A file that holds nothing (one just made) has nothing to empty.
     a_tronquer_ = S_ISREG(infos.st_mode) && infos.st_size > 0;
+    if (!existait) {
+        cree_ = chemin;
+    }
 }
 
 // A file the shell opened holds what it held (">>", "1<>"): read back through the
@@ -267,9 +304,8 @@ fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
 fichier_ecriture fichier_ecriture::sortie_standard(const fichier_lecture& route) {
     poignee_fichier sortie(STDOUT_FILENO, true);
     sortie.decrire(systeme::decrire(STDOUT_FILENO));
-    refuser_route(sortie, true, route.fichier(), []() -> poignee_systeme {
-        return ::open("/proc/self/fd/1", O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    });
+    refuser_route(sortie, true, route.fichier(),
+                  [] { return systeme::relire_flux(STDOUT_FILENO); });
     return fichier_ecriture(STDOUT_FILENO, true, sortie.description());
 }
 

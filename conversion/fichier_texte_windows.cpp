@@ -218,6 +218,51 @@ int fermer(poignee_systeme p) noexcept {
     return ::CloseHandle(handle(p)) ? 0 : static_cast<int>(::GetLastError());
 }
 
+// Windows tells a network share's or a full volume's write errors once the file's
+// buffers are flushed, not at its close. A pipe's flush would wait for its reader.
+int achever(poignee_systeme p) noexcept {
+    const HANDLE h = handle(p);
+    return ::GetFileType(h) != FILE_TYPE_DISK || ::FlushFileBuffers(h)
+               ? 0
+               : static_cast<int>(::GetLastError());
+}
+
+int fermer_copie(poignee_systeme) noexcept {
+    return 0;
+}
+
+// Shared for reading only, the file cannot be removed while it is open.
+void supprimer_creation(poignee_fichier& f, const std::filesystem::path& chemin) noexcept {
+    LARGE_INTEGER t{};
+    const bool vide = ::GetFileSizeEx(handle(f.get()), &t) && t.QuadPart == 0;
+    f.relacher();
+    if (vide) {
+        ::DeleteFileW(chemin.c_str());
+    }
+}
+
+poignee_systeme relire_flux(poignee_systeme flux) noexcept {
+    const HANDLE h =
+        ::ReOpenFile(handle(flux), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, 0);
+    return h == INVALID_HANDLE_VALUE ? -1 : poignee(h);
+}
+
+std::optional<description_fichier> decrire_nomme(const std::filesystem::path& chemin) noexcept {
+    // Asking for its attributes alone opens any file, folders and files in use too.
+    const HANDLE h = ::CreateFileW(chemin.c_str(), FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION infos{};
+    const bool dossier = ::GetFileInformationByHandle(h, &infos) &&
+                         (infos.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    std::optional<description_fichier> d = dossier ? std::nullopt : decrire(poignee(h));
+    ::CloseHandle(h);
+    return d;
+}
+
 void echouer(int code, fichier_concerne fichier, const std::filesystem::path&) {
     conversion::echouer(static_cast<DWORD>(code), fichier);
 }
@@ -233,19 +278,8 @@ std::optional<identite_fichier> identite(poignee_systeme p) {
 }
 
 std::optional<identite_fichier> identite_nommee(const std::filesystem::path& chemin) {
-    // Asking for its attributes alone opens any file, folders and files in use too.
-    const HANDLE h = ::CreateFileW(chemin.c_str(), FILE_READ_ATTRIBUTES,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        return std::nullopt;
-    }
-    BY_HANDLE_FILE_INFORMATION infos{};
-    const bool dossier = ::GetFileInformationByHandle(h, &infos) &&
-                         (infos.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    std::optional<identite_fichier> i = dossier ? std::nullopt : identite_de(h);
-    ::CloseHandle(h);
-    return i;
+    const auto d = systeme::decrire_nomme(chemin);
+    return d ? std::optional(d->identite) : std::nullopt;
 }
 
 int code_meme_fichier() noexcept {
@@ -274,6 +308,9 @@ fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
     fichier_.prendre(
         ouvrir(chemin, GENERIC_WRITE, OPEN_ALWAYS, fichier_concerne::sortie, &existait));
     fichier_.decrire(systeme::decrire(fichier_.get()));
+    if (!existait) {
+        cree_ = chemin;
+    }
     refuser_route(fichier_, existait, route.fichier(), [&chemin]() -> poignee_systeme {
         const HANDLE h =
             ::CreateFileW(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -40,6 +40,8 @@ const std::string route_en_sortie =
 
 // The start of a message of the CLI's: its name, then the file concerned.
 const std::string programme = "rdn2pcx5-cli : ";
+// The words after an I/O error of the medium or the network.
+const std::string mots_eio = " (erreur du support ou du réseau, le fichier peut être incomplet).\n";
 std::string cite(const fs::path& p) {
     return programme + "« " + utf8(p) + " » : ";
 }
@@ -758,7 +760,7 @@ TEST_F(Cli, VidageRefuse) {
                           avec_appel_refuse("RDN2PCX5_ERREUR_VIDAGE=" + std::to_string(EIO)));
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.sortie, "");
-    EXPECT_EQ(r.erreurs, cite(sortie) + "Erreur E/S " + std::to_string(EIO) + ".\n");
+    EXPECT_EQ(r.erreurs, cite(sortie) + "Erreur E/S " + std::to_string(EIO) + mots_eio);
     EXPECT_EQ(lire_octets(sortie), "ancienne sortie");
 }
 
@@ -811,21 +813,22 @@ TEST_F(Cli, LectureEchoueeGardeLAncienneSortie) {
 #ifdef _WIN32
     const std::string entree_illisible = programme + "entrée standard : Accès au fichier refusé.\n";
 #else
-    const std::string entree_illisible =
-        programme + "entrée standard : Erreur E/S " + std::to_string(EBADF) + ".\n";
+    const std::string entree_illisible = programme + "entrée standard : Erreur E/S " +
+                                         std::to_string(EBADF) +
+                                         " (fichier fermé ou non ouvert pour cet usage).\n";
 #endif
     const std::vector<cas> table{
         {"dossier", utf8(un_dossier), {}, cite(un_dossier) + "Accès au fichier refusé.\n"},
         {"entree_ouverte_en_ecriture", "-", {route, {}, false, {}, true}, entree_illisible},
 #ifndef _WIN32
-        {"memoire_du_processus", "/proc/self/mem", {}, cite("/proc/self/mem") + "Erreur E/S 5.\n"},
+        {"memoire_du_processus", "/proc/self/mem", {}, cite("/proc/self/mem") + "Erreur E/S 5" + mots_eio},
         {"dossier_en_entree",
          "-",
          {un_dossier, {}, false, {}},
          programme + "entrée standard : Accès au fichier refusé.\n"},
         {"lecture_refusee", utf8(route),
          avec_appel_refuse("RDN2PCX5_ERREUR_LECTURE=" + std::to_string(EIO)),
-         cite(route) + "Erreur E/S 5.\n"},
+         cite(route) + "Erreur E/S 5" + mots_eio},
 #endif
     };
     for (const cas& c : table) {

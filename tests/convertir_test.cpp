@@ -205,9 +205,11 @@ INSTANTIATE_TEST_SUITE_P(Run, Echec, testing::ValuesIn(cas_echecs()),
 // The output is created before the route is read, and emptied only once it has
 // been read: a read failure leaves an earlier output whole. Reading the first page
 // of a process's memory fails with EIO.
+// An output this run created is removed when the route cannot be read: an empty file
+// would look converted. One that was there keeps its bytes.
 TEST_F(Run, EchecDeLectureGardeLAncienneSortie) {
     EXPECT_EQ(convertir_fichiers("/proc/self/mem", sortie).erreur, "Erreur E/S 5");
-    EXPECT_EQ(lire_octets(sortie), "");
+    EXPECT_FALSE(fs::exists(sortie));
     outils::ecrire_octets(sortie, "ancienne sortie");
     EXPECT_EQ(convertir_fichiers("/proc/self/mem", sortie).erreur, "Erreur E/S 5");
     EXPECT_EQ(lire_octets(sortie), "ancienne sortie");
