@@ -1038,4 +1038,113 @@ TEST_F(Cli, CommandeSuggereeQuiSeColle) {
 }
 #endif
 
+#ifndef _WIN32
+// The report or the messages sent into a route by the shell ("2>> r.rdn"): refused
+// before anything is written, said on the other stream, or by the exit code alone
+// when both go into the route; in every mode.
+TEST_F(Cli, FluxStandardsSurLaRoute) {
+    const fs::path guyane = dossier / "guyane.rdn"; // a route with a warning
+    outils::ecrire_octets(guyane, "\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n" + altitude);
+    const std::string octets_guyane = lire_octets(guyane);
+    fs::create_directory(dossier / "sorties");
+    const std::string r = "'" + utf8(guyane) + "'";
+    const std::string sorties = "'" + utf8(dossier / "sorties") + "'";
+    const std::string sur_la_sortie =
+        programme + "sortie standard : est le fichier de parcours " + "« " + utf8(guyane) + " »" +
+        " : rien n'est écrit.\n";
+    const std::string sur_les_erreurs =
+        programme + "sortie d'erreur : est le fichier de parcours " + "« " + utf8(guyane) + " »" +
+        " : rien n'est écrit.\n";
+    struct cas {
+        std::string ligne, sortie, erreurs;
+    };
+    const std::vector<cas> table{
+        {r + " o.txt >> " + r, "", sur_la_sortie},
+        {r + " o.txt 2>> " + r, sur_les_erreurs, ""},
+        {r + " o.txt >> " + r + " 2>&1", "", ""},
+        {"--verifier " + r + " >> " + r, "", sur_la_sortie},
+        {"-d " + sorties + " " + r + " 2>> " + r, sur_les_erreurs, ""},
+        {"--gpx -d " + sorties + " " + r + " 1<> " + r, "", sur_la_sortie},
+    };
+    for (const cas& c : table) {
+        const auto res = lancer({"/bin/sh", "-c", "cd '" + utf8(dossier.chemin()) + "' && exec '" +
+                                                      cli + "' " + c.ligne});
+        EXPECT_EQ(res.code, 1) << c.ligne;
+        EXPECT_EQ(res.sortie, c.sortie) << c.ligne;
+        EXPECT_EQ(res.erreurs, c.erreurs) << c.ligne;
+        EXPECT_EQ(lire_octets(guyane), octets_guyane) << c.ligne;
+        EXPECT_FALSE(fs::exists(dossier / "o.txt")) << c.ligne;
+        EXPECT_FALSE(fs::exists(dossier / "sorties" / "guyane.txt")) << c.ligne;
+    }
+    // Another file of the route's folder takes the report as before.
+    const auto res = lancer({"/bin/sh", "-c", "exec '" + cli + "' -d " + sorties + " " + r +
+                                                  " >> '" + utf8(dossier / "journal.txt") + "'"});
+    EXPECT_EQ(res.code, 0) << res.erreurs;
+    EXPECT_NE(lire_octets(dossier / "journal.txt").find("Conversion terminée"), std::string::npos);
+}
+
+// An option that is not one, named by a file the shell expanded, is shown escaped:
+// its bytes never reach the terminal raw.
+TEST_F(Cli, OptionInconnueEchappee) {
+    const auto r = lancer({cli, "-d", utf8(dossier.chemin()), "--\x1b]2;owned\a.rdn"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.erreurs.find('\x1b'), std::string::npos) << r.erreurs;
+    EXPECT_EQ(r.erreurs.find('\a'), std::string::npos) << r.erreurs;
+    EXPECT_TRUE(r.erreurs.starts_with(programme + "option inconnue : $'--\\033]2;owned\\007.rdn'\n"))
+        << r.erreurs;
+}
+
+// Every error number a file operation can meet is said with French words after it.
+TEST_F(Cli, ChaqueErreurASesMots) {
+    const std::vector<std::pair<int, std::string>> table{
+        {EFBIG, "fichier trop grand pour ce système ou cette limite"},
+        {EIO, "erreur du support ou du réseau, le fichier peut être incomplet"},
+        {ENOSPC, "disque plein"},
+        {EDQUOT, "quota de disque dépassé"},
+        {EROFS, "système de fichiers en lecture seule"},
+        {ENAMETOOLONG, "nom trop long"},
+        {ELOOP, "trop de liens symboliques, peut-être une boucle"},
+        {EXDEV, "les deux fichiers sont sur deux systèmes de fichiers"},
+        {ENOMEM, "mémoire insuffisante"},
+        {ESTALE, "fichier réseau disparu, à rouvrir"},
+        {ENOTCONN, "système de fichiers déconnecté"},
+        {ENXIO, "périphérique absent"},
+        {ETIMEDOUT, "serveur injoignable"},
+        {EINVAL, "opération refusée par ce système de fichiers"},
+    };
+    for (const auto& [code, mots] : table) {
+        const auto r = lancer({cli, utf8(route), utf8(dossier / "sortie.txt")},
+                              avec_appel_refuse("RDN2PCX5_ERREUR_LECTURE=" + std::to_string(code)));
+        EXPECT_EQ(r.code, 1) << code;
+        EXPECT_EQ(r.erreurs, cite(route) + "Erreur E/S " + std::to_string(code) + " (" + mots + ").\n")
+            << code;
+    }
+}
+
+// A batch's report in a file says each route as it is done: a batch that waits (or
+// is stopped) midway has the routes done so far in its log.
+TEST_F(Cli, RapportDuLotLigneALigne) {
+    const fs::path lente = dossier / "lente.rdn", sorties = dossier / "sorties";
+    const fs::path journal = dossier / "journal.txt";
+    ASSERT_EQ(::mkfifo(lente.c_str(), 0600), 0);
+    fs::create_directory(sorties);
+    std::thread lot([&] {
+        const auto r = lancer({cli, "-d", utf8(sorties), utf8(route), utf8(lente)},
+                              outils::lancement{{}, journal, false, {}});
+        EXPECT_EQ(r.code, 0) << r.erreurs;
+    });
+    // Open once the batch reads the slow route: the first is done by then.
+    const int fifo = ::open(lente.c_str(), O_WRONLY);
+    ASSERT_GE(fifo, 0);
+    fs::path sortie = sorties / route.stem();
+    sortie += ".txt";
+    EXPECT_EQ(lire_octets(journal),
+              affiche(route) + " -> " + affiche(sortie) + " : Conversion terminée\n");
+    const std::string octets = lire_octets(route);
+    EXPECT_EQ(::write(fifo, octets.data(), octets.size()), static_cast<ssize_t>(octets.size()));
+    ::close(fifo);
+    lot.join();
+}
+#endif
+
 } // namespace

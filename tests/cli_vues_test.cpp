@@ -204,4 +204,85 @@ TEST_F(Vues, DossierSurUnVolumeSansCasse) {
     EXPECT_EQ(lire_octets(a), lire_octets(donnees / "boucle.rdn"));
 }
 
+// What a misbehaving file system does to each mode: a write that writes nothing
+// (a full network volume), a close that fails (NFS's delayed write errors), a read
+// that fails partway. Each ends within the test's limit with its French words and
+// exit 1, a batch goes on past it, and the route keeps its bytes.
+TEST_F(Vues, SystemesDeFichiersQuiEchouent) {
+    const std::string disque_plein = "Erreur E/S " + std::to_string(ENOSPC) + " (disque plein).\n";
+    const std::string mots_eio =
+        "Erreur E/S " + std::to_string(EIO) +
+        " (erreur du support ou du réseau, le fichier peut être incomplet).\n";
+    const fs::path sorties = dossier / "sorties";
+    fs::create_directory(sorties);
+    fs::copy_file(donnees / "bordures.rdn", source / "b.rdn");
+    struct cas {
+        const char* nom;
+        std::string option;
+        // The command's line for the view mounted at `m`, its expected exit code and
+        // what its error stream holds.
+        std::string (*ligne)(const fs::path& m, const fs::path& source, const fs::path& sorties);
+        std::vector<std::string> messages; // each `m`, `source` and `sorties` put in
+    };
+    const std::vector<cas> table{
+        {"ecriture_nulle_fichier", "--ecriture-nulle",
+         [](const fs::path& m, const fs::path& s, const fs::path&) {
+             return "'" + utf8(s / "r.rdn") + "' '" + utf8(m / "x.txt") + "'";
+         },
+         {"« M/x.txt » : " + disque_plein}},
+        {"ecriture_nulle_sortie_standard", "--ecriture-nulle",
+         [](const fs::path& m, const fs::path& s, const fs::path&) {
+             return "'" + utf8(s / "r.rdn") + "' - > '" + utf8(m / "x.txt") + "'";
+         },
+         {"sortie standard : " + disque_plein}},
+        {"ecriture_nulle_lot", "--ecriture-nulle",
+         [](const fs::path& m, const fs::path& s, const fs::path&) {
+             return "-d '" + utf8(m) + "' '" + utf8(s / "r.rdn") + "' '" + utf8(s / "b.rdn") + "'";
+         },
+         {"« M/r.txt » : " + disque_plein, "« M/b.txt » : " + disque_plein}},
+        {"fermeture_sortie_standard", "--fermeture-echoue",
+         [](const fs::path& m, const fs::path& s, const fs::path&) {
+             return "'" + utf8(s / "r.rdn") + "' - > '" + utf8(m / "x.txt") + "'";
+         },
+         {"sortie standard : " + mots_eio}},
+        {"fermeture_rapport_du_lot", "--fermeture-echoue",
+         [](const fs::path& m, const fs::path& s, const fs::path& d) {
+             return "-d '" + utf8(d) + "' '" + utf8(s / "r.rdn") + "' > '" + utf8(m / "rapport") + "'";
+         },
+         {"sortie standard : " + mots_eio}},
+        {"lecture_echouee_nouvelle_sortie", "--lecture-echoue=100",
+         [](const fs::path& m, const fs::path&, const fs::path& d) {
+             return "'" + utf8(m / "b.rdn") + "' '" + utf8(d / "nouvelle.txt") + "'";
+         },
+         {"« M/b.rdn » : " + mots_eio}},
+        {"lecture_echouee_lot", "--lecture-echoue=100",
+         [](const fs::path& m, const fs::path&, const fs::path& d) {
+             return "-d '" + utf8(d) + "' '" + utf8(m / "b.rdn") + "'";
+         },
+         {"« M/b.rdn » : " + mots_eio}},
+    };
+    const std::string octets_b = lire_octets(source / "b.rdn");
+    for (const cas& c : table) {
+        const fs::path m = dossier / c.nom;
+        const vue v(source, m, {c.option});
+        MONTER_OU_PASSER(v);
+        fs::remove_all(sorties);
+        fs::create_directory(sorties);
+        const auto r = lancer({"/bin/sh", "-c", "exec '" + cli + "' " + c.ligne(m, source, sorties)});
+        EXPECT_EQ(r.code, 1) << c.nom;
+        for (std::string attendu : c.messages) {
+            if (const auto i = attendu.find("M/"); i != std::string::npos) {
+                attendu.replace(i, 1, utf8(m));
+            }
+            EXPECT_NE(r.erreurs.find("rdn2pcx5-cli : " + attendu), std::string::npos)
+                << c.nom << " : " << r.erreurs;
+        }
+        EXPECT_EQ(r.erreurs.find("Conversion terminée"), std::string::npos) << c.nom;
+        // Nothing the run created and never wrote is left to look converted.
+        EXPECT_FALSE(fs::exists(sorties / "nouvelle.txt")) << c.nom;
+        EXPECT_FALSE(fs::exists(sorties / "b.txt")) << c.nom;
+        EXPECT_EQ(lire_octets(source / "b.rdn"), octets_b) << c.nom;
+    }
+}
+
 } // namespace

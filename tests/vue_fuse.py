@@ -1,13 +1,18 @@
 #!/usr/bin/python3
 """A FUSE view of a folder, as some remote file systems show one.
 
-usage: vue_fuse.py DOSSIER POINT_DE_MONTAGE [--casse] [--illisible]
+usage: vue_fuse.py DOSSIER POINT_DE_MONTAGE [--casse] [--illisible] [--ecriture-nulle]
+                   [--fermeture-echoue] [--lecture-echoue=N]
 
 Every name gets an inode number of its own, as sshfs mounted without use_ino gives
 them: two hard links of the folder look like two files on one device. With --casse,
 names are found whatever their case, as on a volume that ignores it; with
 --illisible, no file can be opened for reading, as on a view that has taken read
-rights away. The view stays in the foreground until it is unmounted.
+rights away. As some network or full file systems do: with --ecriture-nulle, every
+write answers that it wrote nothing; with --fermeture-echoue, every close of a file
+written to fails (EIO), as NFS reports delayed write errors; with --lecture-echoue=N,
+a read past the file's first N bytes fails (EIO). The view stays in the foreground
+until it is unmounted.
 """
 import errno
 import os
@@ -17,10 +22,17 @@ from fusepy import FUSE, FuseOSError, Operations
 
 
 class Vue(Operations):
-    def __init__(self, racine, casse, illisible):
+    def __init__(self, racine, options):
         self.racine = racine
-        self.casse = casse
-        self.illisible = illisible
+        self.casse = '--casse' in options
+        self.illisible = '--illisible' in options
+        self.ecriture_nulle = '--ecriture-nulle' in options
+        self.fermeture_echoue = '--fermeture-echoue' in options
+        self.lecture_echoue = None
+        for o in options:
+            if o.startswith('--lecture-echoue='):
+                self.lecture_echoue = int(o.split('=', 1)[1])
+        self.ecrits = set()  # the files written to since they were opened
 
     def _chemin(self, chemin):
         reel = self.racine
@@ -58,9 +70,16 @@ class Vue(Operations):
         return os.open(self._chemin(chemin), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, mode)
 
     def read(self, chemin, taille, position, fh):
+        if self.lecture_echoue is not None and position + taille > self.lecture_echoue:
+            if position >= self.lecture_echoue:
+                raise FuseOSError(errno.EIO)
+            taille = self.lecture_echoue - position
         return os.pread(fh, taille, position)
 
     def write(self, chemin, octets, position, fh):
+        self.ecrits.add(fh)
+        if self.ecriture_nulle:
+            return 0
         return os.pwrite(fh, octets, position)
 
     def truncate(self, chemin, longueur, fh=None):
@@ -70,9 +89,12 @@ class Vue(Operations):
             os.truncate(self._chemin(chemin), longueur)
 
     def flush(self, chemin, fh):
+        if self.fermeture_echoue and fh in self.ecrits:
+            raise FuseOSError(errno.EIO)
         return 0
 
     def release(self, chemin, fh):
+        self.ecrits.discard(fh)
         os.close(fh)
 
     def unlink(self, chemin):
@@ -90,5 +112,8 @@ class Vue(Operations):
 
 if __name__ == '__main__':
     racine, montage = sys.argv[1], sys.argv[2]
-    FUSE(Vue(os.path.realpath(racine), '--casse' in sys.argv, '--illisible' in sys.argv),
-         montage, foreground=True, nothreads=True)
+    # A write that writes nothing and a read that fails reach the program as they are
+    # made, without the kernel's cache between them.
+    directs = [o for o in sys.argv[3:] if o.startswith(('--ecriture-nulle', '--lecture-echoue'))]
+    FUSE(Vue(os.path.realpath(racine), sys.argv[3:]), montage, foreground=True,
+         nothreads=True, direct_io=bool(directs))
