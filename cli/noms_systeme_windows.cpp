@@ -25,6 +25,9 @@ std::filesystem::path cle_nom(const std::filesystem::path& chemin) {
     return std::filesystem::path(std::move(cle));
 }
 
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
+constexpr int quota_depasse = 1295;
+
 std::string_view precision_erreur(int code) {
     switch (code) {
     case ERROR_SHARING_VIOLATION:
@@ -46,7 +49,7 @@ std::string_view precision_erreur(int code) {
     case ERROR_NO_DATA:
     case ERROR_BROKEN_PIPE:
         return "le programme qui lisait la sortie s'est arrêté";
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case quota_depasse:
         return "quota de disque dépassé";
     case ERROR_FILE_TOO_LARGE:
         return "fichier trop grand pour ce système ou cette limite";

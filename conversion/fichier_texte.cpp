@@ -96,7 +96,10 @@ refus flux_et_route(const poignee_fichier& f, const std::filesystem::path& chemi
     }
     try {
         fichier_lecture route(chemin);
-        return examiner_route(f, true, route.fichier(),
+        // Two empty files read back alike and prove nothing: a report just made by
+        // the shell and an empty route are told apart by their identities alone.
+        const bool vides = nommee->taille == 0;
+        return examiner_route(f, !vides, route.fichier(),
                               [&f] { return systeme::relire_flux(f.get()); });
     } catch (const erreur_es&) {
         return refus::aucun; // a route that cannot be opened fails at its turn, with its words

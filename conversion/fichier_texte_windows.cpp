@@ -27,10 +27,43 @@ poignee_systeme poignee(HANDLE h) {
     return reinterpret_cast<poignee_systeme>(h);
 }
 
+// A file's name that Windows 10 and earlier take for a device whatever its folder
+// ("nul.rdn", "aux.txt", "com1 .rdn"): a route of that name from a share or an
+// archive would open the device, and AUX would wait for ever on a serial port. The
+// device's own name ("NUL") is the device, as its user means it; in the \\?\ form
+// a name is the file's own.
+bool nom_de_peripherique(const std::filesystem::path& chemin) {
+    if (chemin.native().starts_with(L"\\\\?\\")) {
+        return false;
+    }
+    const std::wstring entier = chemin.filename().wstring();
+    std::wstring nom = entier.substr(0, entier.find(L'.'));
+    while (!nom.empty() && (nom.back() == L' ' || nom.back() == L'.')) {
+        nom.pop_back();
+    }
+    // The device itself, named as such ("NUL"), is what its user asks for.
+    if (nom.size() == entier.size()) {
+        return false;
+    }
+    for (wchar_t& c : nom) {
+        if (c >= L'a' && c <= L'z') {
+            c = static_cast<wchar_t>(c - L'a' + L'A');
+        }
+    }
+    for (const wchar_t* appareil : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"}) {
+        if (nom == appareil) {
+            return true;
+        }
+    }
+    return nom.size() == 4 && (nom.starts_with(L"COM") || nom.starts_with(L"LPT")) &&
+           nom[3] >= L'0' && nom[3] <= L'9';
+}
+
 // Opens, and says whether the file was there before.
 poignee_systeme ouvrir(const std::filesystem::path& chemin, DWORD acces, DWORD creation,
                        fichier_concerne fichier, bool* existait = nullptr) {
-    if (chemin.empty()) { // no name at all
+    // No name at all, or a device's: "Nom de fichier incorrect".
+    if (chemin.empty() || nom_de_peripherique(chemin)) {
         echouer(ERROR_PATH_NOT_FOUND, fichier);
     }
     // Shared for reading only: nobody else writes either file while a run holds it,
@@ -248,6 +281,9 @@ poignee_systeme relire_flux(poignee_systeme flux) noexcept {
 }
 
 std::optional<description_fichier> decrire_nomme(const std::filesystem::path& chemin) noexcept {
+    if (nom_de_peripherique(chemin)) {
+        return std::nullopt;
+    }
     // Asking for its attributes alone opens any file, folders and files in use too.
     const HANDLE h = ::CreateFileW(chemin.c_str(), FILE_READ_ATTRIBUTES,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -206,7 +206,8 @@ TEST_F(Cli, Gpx) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.erreurs, "Conversion terminée\n");
     std::string sans_nom = doree;
-    sans_nom.erase(sans_nom.find("    <name>"), sans_nom.find("    <trkseg>") - sans_nom.find("    <name>"));
+    sans_nom.erase(sans_nom.find("    <name>"),
+                   sans_nom.find("    <trkseg>") - sans_nom.find("    <name>"));
     EXPECT_EQ(r.sortie, sans_nom);
 
     const fs::path cible = dossier / "gpx";
@@ -821,7 +822,10 @@ TEST_F(Cli, LectureEchoueeGardeLAncienneSortie) {
         {"dossier", utf8(un_dossier), {}, cite(un_dossier) + "Accès au fichier refusé.\n"},
         {"entree_ouverte_en_ecriture", "-", {route, {}, false, {}, true}, entree_illisible},
 #ifndef _WIN32
-        {"memoire_du_processus", "/proc/self/mem", {}, cite("/proc/self/mem") + "Erreur E/S 5" + mots_eio},
+        {"memoire_du_processus",
+         "/proc/self/mem",
+         {},
+         cite("/proc/self/mem") + "Erreur E/S 5" + mots_eio},
         {"dossier_en_entree",
          "-",
          {un_dossier, {}, false, {}},
@@ -1038,6 +1042,31 @@ TEST_F(Cli, CommandeSuggereeQuiSeColle) {
 }
 #endif
 
+// The report appended to the route by the shell: refused before anything is
+// written, the route whole, on both systems.
+TEST_F(Cli, RapportAjouteALaRoute) {
+    const std::string octets = lire_octets(route);
+    for (const std::vector<std::string>& ligne :
+         {std::vector<std::string>{cli, utf8(route), utf8(dossier / "o.txt")},
+          {cli, "--verifier", utf8(route)},
+          {cli, "-d", utf8(dossier.chemin()), utf8(route)}}) {
+        const auto r = lancer(ligne, {.sortie = route, .en_ajout = true});
+        EXPECT_EQ(r.code, 1) << ligne[1];
+#ifdef _WIN32
+        // Windows itself refuses to share for reading a file open for writing.
+        EXPECT_EQ(r.erreurs,
+                  cite(route) + "Erreur E/S 32 (fichier ouvert par un autre programme).\n")
+            << ligne[1];
+#else
+        EXPECT_EQ(r.erreurs, programme + "sortie standard : est le fichier de parcours « " +
+                                 utf8(route) + " » : rien n'est écrit.\n")
+            << ligne[1];
+#endif
+        EXPECT_EQ(lire_octets(route), octets) << ligne[1];
+        EXPECT_FALSE(fs::exists(dossier / "o.txt"));
+    }
+}
+
 #ifndef _WIN32
 // The report or the messages sent into a route by the shell ("2>> r.rdn"): refused
 // before anything is written, said on the other stream, or by the exit code alone
@@ -1049,12 +1078,11 @@ TEST_F(Cli, FluxStandardsSurLaRoute) {
     fs::create_directory(dossier / "sorties");
     const std::string r = "'" + utf8(guyane) + "'";
     const std::string sorties = "'" + utf8(dossier / "sorties") + "'";
-    const std::string sur_la_sortie =
-        programme + "sortie standard : est le fichier de parcours " + "« " + utf8(guyane) + " »" +
-        " : rien n'est écrit.\n";
-    const std::string sur_les_erreurs =
-        programme + "sortie d'erreur : est le fichier de parcours " + "« " + utf8(guyane) + " »" +
-        " : rien n'est écrit.\n";
+    const std::string sur_la_sortie = programme + "sortie standard : est le fichier de parcours " +
+                                      "« " + utf8(guyane) + " »" + " : rien n'est écrit.\n";
+    const std::string sur_les_erreurs = programme +
+                                        "sortie d'erreur : est le fichier de parcours " + "« " +
+                                        utf8(guyane) + " »" + " : rien n'est écrit.\n";
     struct cas {
         std::string ligne, sortie, erreurs;
     };
@@ -1067,8 +1095,9 @@ TEST_F(Cli, FluxStandardsSurLaRoute) {
         {"--gpx -d " + sorties + " " + r + " 1<> " + r, "", sur_la_sortie},
     };
     for (const cas& c : table) {
-        const auto res = lancer({"/bin/sh", "-c", "cd '" + utf8(dossier.chemin()) + "' && exec '" +
-                                                      cli + "' " + c.ligne});
+        const auto res =
+            lancer({"/bin/sh", "-c",
+                    "cd '" + utf8(dossier.chemin()) + "' && exec '" + cli + "' " + c.ligne});
         EXPECT_EQ(res.code, 1) << c.ligne;
         EXPECT_EQ(res.sortie, c.sortie) << c.ligne;
         EXPECT_EQ(res.erreurs, c.erreurs) << c.ligne;
@@ -1077,8 +1106,9 @@ TEST_F(Cli, FluxStandardsSurLaRoute) {
         EXPECT_FALSE(fs::exists(dossier / "sorties" / "guyane.txt")) << c.ligne;
     }
     // Another file of the route's folder takes the report as before.
-    const auto res = lancer({"/bin/sh", "-c", "exec '" + cli + "' -d " + sorties + " " + r +
-                                                  " >> '" + utf8(dossier / "journal.txt") + "'"});
+    const auto res = lancer({"/bin/sh", "-c",
+                             "exec '" + cli + "' -d " + sorties + " " + r + " >> '" +
+                                 utf8(dossier / "journal.txt") + "'"});
     EXPECT_EQ(res.code, 0) << res.erreurs;
     EXPECT_NE(lire_octets(dossier / "journal.txt").find("Conversion terminée"), std::string::npos);
 }
@@ -1090,7 +1120,8 @@ TEST_F(Cli, OptionInconnueEchappee) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.erreurs.find('\x1b'), std::string::npos) << r.erreurs;
     EXPECT_EQ(r.erreurs.find('\a'), std::string::npos) << r.erreurs;
-    EXPECT_TRUE(r.erreurs.starts_with(programme + "option inconnue : $'--\\033]2;owned\\007.rdn'\n"))
+    EXPECT_TRUE(
+        r.erreurs.starts_with(programme + "option inconnue : $'--\\033]2;owned\\007.rdn'\n"))
         << r.erreurs;
 }
 
@@ -1116,7 +1147,8 @@ TEST_F(Cli, ChaqueErreurASesMots) {
         const auto r = lancer({cli, utf8(route), utf8(dossier / "sortie.txt")},
                               avec_appel_refuse("RDN2PCX5_ERREUR_LECTURE=" + std::to_string(code)));
         EXPECT_EQ(r.code, 1) << code;
-        EXPECT_EQ(r.erreurs, cite(route) + "Erreur E/S " + std::to_string(code) + " (" + mots + ").\n")
+        EXPECT_EQ(r.erreurs,
+                  cite(route) + "Erreur E/S " + std::to_string(code) + " (" + mots + ").\n")
             << code;
     }
 }
@@ -1144,6 +1176,50 @@ TEST_F(Cli, RapportDuLotLigneALigne) {
     EXPECT_EQ(::write(fifo, octets.data(), octets.size()), static_cast<ssize_t>(octets.size()));
     ::close(fifo);
     lot.join();
+}
+#endif
+
+#ifdef _WIN32
+// Routes named after DOS devices, real files from a share or an archive: by their
+// plain names Windows 10 and earlier open the devices (AUX waits on a serial port).
+// Refused as names, the batch going on past them; in the \\?\ form, converted.
+TEST_F(Cli, NomsDePeripheriques) {
+    const fs::path sorties = dossier / "sorties";
+    fs::create_directory(sorties);
+    const std::wstring long_ = L"\\\\?\\" + fs::absolute(dossier.chemin()).wstring() + L"\\";
+    const std::vector<std::string> noms{"nul.rdn", "aux.rdn", "com1.rdn", "LPT9.rdn", "con .rdn"};
+    // Removed by the names that reach them, before the folder is: by its plain name
+    // the folder's removal would never be done with them.
+    struct fichiers_de_peripheriques {
+        const std::wstring& dossier;
+        const std::vector<std::string>& noms;
+        ~fichiers_de_peripheriques() {
+            for (const std::string& nom : noms) {
+                std::error_code ignore;
+                fs::remove(fs::path(dossier + fs::path(nom).wstring()), ignore);
+            }
+        }
+    } nettoyage{long_, noms};
+    std::vector<std::string> ligne{cli, "-d", utf8(sorties), utf8(route)};
+    for (const std::string& nom : noms) {
+        outils::ecrire_octets(fs::path(long_ + fs::path(nom).wstring()), lire_octets(route));
+        ligne.push_back(utf8(dossier / nom));
+    }
+    const auto r = lancer(ligne);
+    EXPECT_EQ(r.code, 1);
+    for (const std::string& nom : noms) {
+        EXPECT_NE(r.erreurs.find(cite(dossier / nom) + "Nom de fichier incorrect.\n"),
+                  std::string::npos)
+            << nom << " : " << r.erreurs;
+    }
+    EXPECT_NE(r.sortie.find(" : Conversion terminée"), std::string::npos) << r.sortie;
+    const auto l = lancer({cli, "--verifier", utf8(fs::path(long_ + L"aux.rdn"))});
+    EXPECT_EQ(l.code, 3) << l.erreurs;
+    EXPECT_NE(l.sortie.find(" : 4 points, "), std::string::npos) << l.sortie;
+    for (const std::string& nom : noms) {
+        EXPECT_EQ(lire_octets(fs::path(long_ + fs::path(nom).wstring())), lire_octets(route))
+            << nom;
+    }
 }
 #endif
 

@@ -225,37 +225,45 @@ TEST_F(Vues, SystemesDeFichiersQuiEchouent) {
         std::vector<std::string> messages; // each `m`, `source` and `sorties` put in
     };
     const std::vector<cas> table{
-        {"ecriture_nulle_fichier", "--ecriture-nulle",
+        {"ecriture_nulle_fichier",
+         "--ecriture-nulle",
          [](const fs::path& m, const fs::path& s, const fs::path&) {
              return "'" + utf8(s / "r.rdn") + "' '" + utf8(m / "x.txt") + "'";
          },
          {"« M/x.txt » : " + disque_plein}},
-        {"ecriture_nulle_sortie_standard", "--ecriture-nulle",
+        {"ecriture_nulle_sortie_standard",
+         "--ecriture-nulle",
          [](const fs::path& m, const fs::path& s, const fs::path&) {
              return "'" + utf8(s / "r.rdn") + "' - > '" + utf8(m / "x.txt") + "'";
          },
          {"sortie standard : " + disque_plein}},
-        {"ecriture_nulle_lot", "--ecriture-nulle",
+        {"ecriture_nulle_lot",
+         "--ecriture-nulle",
          [](const fs::path& m, const fs::path& s, const fs::path&) {
              return "-d '" + utf8(m) + "' '" + utf8(s / "r.rdn") + "' '" + utf8(s / "b.rdn") + "'";
          },
          {"« M/r.txt » : " + disque_plein, "« M/b.txt » : " + disque_plein}},
-        {"fermeture_sortie_standard", "--fermeture-echoue",
+        {"fermeture_sortie_standard",
+         "--fermeture-echoue",
          [](const fs::path& m, const fs::path& s, const fs::path&) {
              return "'" + utf8(s / "r.rdn") + "' - > '" + utf8(m / "x.txt") + "'";
          },
          {"sortie standard : " + mots_eio}},
-        {"fermeture_rapport_du_lot", "--fermeture-echoue",
+        {"fermeture_rapport_du_lot",
+         "--fermeture-echoue",
          [](const fs::path& m, const fs::path& s, const fs::path& d) {
-             return "-d '" + utf8(d) + "' '" + utf8(s / "r.rdn") + "' > '" + utf8(m / "rapport") + "'";
+             return "-d '" + utf8(d) + "' '" + utf8(s / "r.rdn") + "' > '" + utf8(m / "rapport") +
+                    "'";
          },
          {"sortie standard : " + mots_eio}},
-        {"lecture_echouee_nouvelle_sortie", "--lecture-echoue=100",
+        {"lecture_echouee_nouvelle_sortie",
+         "--lecture-echoue=100",
          [](const fs::path& m, const fs::path&, const fs::path& d) {
              return "'" + utf8(m / "b.rdn") + "' '" + utf8(d / "nouvelle.txt") + "'";
          },
          {"« M/b.rdn » : " + mots_eio}},
-        {"lecture_echouee_lot", "--lecture-echoue=100",
+        {"lecture_echouee_lot",
+         "--lecture-echoue=100",
          [](const fs::path& m, const fs::path&, const fs::path& d) {
              return "-d '" + utf8(d) + "' '" + utf8(m / "b.rdn") + "'";
          },
@@ -268,7 +276,8 @@ TEST_F(Vues, SystemesDeFichiersQuiEchouent) {
         MONTER_OU_PASSER(v);
         fs::remove_all(sorties);
         fs::create_directory(sorties);
-        const auto r = lancer({"/bin/sh", "-c", "exec '" + cli + "' " + c.ligne(m, source, sorties)});
+        const auto r =
+            lancer({"/bin/sh", "-c", "exec '" + cli + "' " + c.ligne(m, source, sorties)});
         EXPECT_EQ(r.code, 1) << c.nom;
         for (std::string attendu : c.messages) {
             if (const auto i = attendu.find("M/"); i != std::string::npos) {

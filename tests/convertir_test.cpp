@@ -192,7 +192,8 @@ std::vector<cas_echec> cas_echecs() {
                    [](const fs::path&, const fs::path& r) {
                        return chemins{r, fs::path("/dev/full")};
                    },
-                   "Erreur E/S 28", {}});
+                   "Erreur E/S 28",
+                   {}});
 #endif
     return cas;
 }

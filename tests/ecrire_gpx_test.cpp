@@ -72,7 +72,8 @@ TEST(EcrireGpx, LesPointsCommeLaRouteLesEcrit) {
              cas{"altitude_sans_nombre",
                  position("45.1,6.1") + altitude("haut") + position("45.2,6.2") +
                      "abcALTITUDE    \n" + position("45.3,6.3") + altitude(""),
-                 "      <trkpt lat=\"45.1\" lon=\"6.1\"/>\n      <trkpt lat=\"45.2\" lon=\"6.2\"/>\n"
+                 "      <trkpt lat=\"45.1\" lon=\"6.1\"/>\n      <trkpt lat=\"45.2\" "
+                 "lon=\"6.2\"/>\n"
                  "      <trkpt lat=\"45.3\" lon=\"6.3\"/>\n",
                  0},
              cas{"la_derniere_altitude_decide",
@@ -107,10 +108,17 @@ TEST(EcrireGpx, NomsEnXml) {
     for (const cas& c : {
              cas{"Tour & lac <2>", "Tour &amp; lac &lt;2&gt;"},
              cas{"l'\"été\"", "l&apos;&quot;été&quot;"},
-             cas{"a\xff" "b\xc3", "a\xef\xbf\xbd" "b\xef\xbf\xbd"},
+             cas{"a\xff"
+                 "b\xc3",
+                 "a\xef\xbf\xbd"
+                 "b\xef\xbf\xbd"},
              cas{"\xed\xa0\x80x", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdx"},
-             cas{"a\x01\x1b" "b\tc\x7f", "ab\tc\x7f"},
-             cas{"\xef\xbf\xbe\xef\xbf\xbf" "fin", "fin"},
+             cas{"a\x01\x1b"
+                 "b\tc\x7f",
+                 "ab\tc\x7f"},
+             cas{"\xef\xbf\xbe\xef\xbf\xbf"
+                 "fin",
+                 "fin"},
              cas{"\xf0\x9f\x97\xbb", "\xf0\x9f\x97\xbb"},
          }) {
         EXPECT_EQ(conversion::texte_xml(c.nom), c.xml) << c.nom;
