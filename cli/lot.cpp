@@ -1,5 +1,6 @@
 #include "lot.hpp"
 
+#include "cle_nom.hpp"
 #include "execution.hpp"
 #include "messages.hpp"
 #include "noms_systeme.hpp"
@@ -44,13 +45,19 @@ std::variant<plan, std::string> planifier(const fs::path& dossier,
     // Outputs keyed as the system compares names, so that "Tour" and "tour" are
     // one output where case does not count; then by identity, for two names of one
     // existing file (a link) and for an output that is a route still to be read.
+    // Where the folder cannot vouch for identities (FUSE, a network share), its far
+    // side may ignore case or compose accents: names are compared as the most
+    // permissive system would.
+    const bool permissif = !conversion::identites_sures(dossier);
     std::unordered_map<fs::path, std::string, hachage_chemin> par_nom;
     identites par_sortie;
     p.sorties.reserve(routes.size());
     for (const nom_fichier& route : routes) {
         const fs::path cible = sortie_dans(dossier, route, format);
         const std::string& nom = route.texte();
-        const auto [place, nouveau] = par_nom.emplace(cle_nom(cible), nom);
+        const fs::path cle =
+            permissif ? chemin_utf8(cle_permissive(messages::texte(cible))) : cle_nom(cible);
+        const auto [place, nouveau] = par_nom.emplace(cle, nom);
         if (!nouveau) {
             return place->second == nom
                        ? messages::route_deux_fois(nom)

@@ -86,6 +86,8 @@ int ecrire_tout(poignee_systeme p, std::string_view octets) noexcept;
 // numbers names rather than files (FUSE as sshfs mounts it) or may show one file
 // under two mounts (network shares, a mapped drive).
 bool identite_sure(poignee_systeme p);
+// The same of the files a folder holds, asked of the folder.
+bool identites_sures(const std::filesystem::path& dossier);
 
 // The route file, open for reading only; others may read it meanwhile, not write it.
 // Every failed step raises erreur_es at once.

@@ -112,12 +112,8 @@ std::optional<description_fichier> description_de(const struct stat& infos) noex
 // File systems whose inode numbers do not tell files apart (FUSE, as sshfs mounts
 // it, numbers each name), or that may show one file under two mounts (network
 // shares): there a file's identity proves nothing.
-bool identite_douteuse(int fd) {
-    struct statfs infos {};
-    if (::fstatfs(fd, &infos) != 0) {
-        return true;
-    }
-    switch (static_cast<unsigned long>(infos.f_type)) {
+bool type_douteux(unsigned long type) {
+    switch (type) {
     case 0x65735546: // FUSE
     case 0x6969:     // NFS
     case 0x517b:     // SMB
@@ -128,6 +124,11 @@ bool identite_douteuse(int fd) {
     default:
         return false;
     }
+}
+
+bool identite_douteuse(int fd) {
+    struct statfs infos {};
+    return ::fstatfs(fd, &infos) != 0 || type_douteux(static_cast<unsigned long>(infos.f_type));
 }
 
 } // namespace
@@ -247,6 +248,12 @@ void echouer_manque_de_memoire() {
 
 bool identite_sure(poignee_systeme p) {
     return !identite_douteuse(static_cast<int>(p));
+}
+
+bool identites_sures(const std::filesystem::path& dossier) {
+    struct statfs infos {};
+    return ::statfs(dossier.c_str(), &infos) == 0 &&
+           !type_douteux(static_cast<unsigned long>(infos.f_type));
 }
 
 std::optional<identite_fichier> identite(poignee_systeme p) {

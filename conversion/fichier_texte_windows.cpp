@@ -326,6 +326,18 @@ bool identite_sure(poignee_systeme p) {
     return identite_locale(handle(p));
 }
 
+bool identites_sures(const std::filesystem::path& dossier) {
+    const HANDLE h = ::CreateFileW(dossier.c_str(), FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool sures = identite_locale(h);
+    ::CloseHandle(h);
+    return sures;
+}
+
 fichier_lecture::fichier_lecture(const std::filesystem::path& chemin)
     : fichier_lecture(ouvrir(chemin, GENERIC_READ, OPEN_EXISTING, fichier_concerne::route), false) {
     fichier_.decrire(systeme::decrire(fichier_.get()));

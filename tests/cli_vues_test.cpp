@@ -175,33 +175,46 @@ TEST_F(Vues, VueQuiNeSeRelitPas) {
     EXPECT_EQ(lire_octets(source / "autre.txt"), lire_octets(donnees / "boucle.txt"));
 }
 
-// A batch into a view that ignores case and has no inode numbers: a.txt and A.txt
-// are one file. The second route is not converted, the first output keeps its
-// bytes, in a fresh folder and in one that holds both outputs already.
+// A batch into a view that cannot vouch for identities, whose far side may ignore
+// case or compose accents (sshfs to a Mac): two routes whose outputs match there,
+// "a.txt" and "A.txt", a composed and a decomposed "Écrins", are refused before
+// anything is written, as Windows refuses them; an output already there keeps its
+// bytes.
 TEST_F(Vues, DossierSurUnVolumeSansCasse) {
-    const fs::path a = source / "a.rdn", grand_a = source / "A.rdn";
-    fs::copy_file(donnees / "boucle.rdn", a);
-    fs::copy_file(donnees / "bordures.rdn", grand_a);
+    struct cas {
+        std::string un, autre;
+    };
+    const std::vector<cas> table{
+        {"a", "A"}, {"\u00c9crins", "E\u0301crins"}, {"\u00e9t\u00e9", "\u00c9T\u00c9"}};
     const fs::path sorties = dossier / "sorties", vue_sorties = dossier / "vue";
     fs::create_directory(sorties);
     const vue v(sorties, vue_sorties, {"--casse"});
     MONTER_OU_PASSER(v);
-    for (int fois = 0; fois < 2; ++fois) {
-        const auto r = lancer({cli, "-d", utf8(vue_sorties), utf8(a), utf8(grand_a)});
-        EXPECT_EQ(r.code, 1) << fois;
-        EXPECT_EQ(r.sortie,
-                  utf8(a) + " -> " + utf8(vue_sorties / "a.txt") + " : Conversion terminée\n")
-            << fois;
-        EXPECT_NE(r.erreurs.find("rdn2pcx5-cli : « " + utf8(vue_sorties / "A.txt") +
-                                 " » : est le même fichier que la sortie de « " + utf8(a) +
-                                 " » : « " + utf8(grand_a) + " » n'est pas converti."),
-                  std::string::npos)
-            << r.erreurs;
-        EXPECT_EQ(lire_octets(sorties / "a.txt"), lire_octets(donnees / "boucle.txt")) << fois;
-        EXPECT_FALSE(fs::exists(sorties / "A.txt"));
+    for (const cas& c : table) {
+        const fs::path un = source / (c.un + ".rdn"), autre = source / (c.autre + ".rdn");
+        fs::copy_file(donnees / "boucle.rdn", un);
+        fs::copy_file(donnees / "bordures.rdn", autre);
+        outils::ecrire_octets(sorties / (c.un + ".txt"), "ancienne sortie");
+        const auto r = lancer({cli, "-d", utf8(vue_sorties), utf8(un), utf8(autre)});
+        EXPECT_EQ(r.code, 1) << c.un;
+        EXPECT_EQ(r.sortie, "") << c.un;
+        EXPECT_EQ(r.erreurs, "rdn2pcx5-cli : « " + utf8(vue_sorties / (c.autre + ".txt")) +
+                                 " » : serait la sortie de « " + utf8(un) + " » et de « " +
+                                 utf8(autre) + " » : rien n'est converti.\n")
+            << c.un;
+        EXPECT_EQ(lire_octets(sorties / (c.un + ".txt")), "ancienne sortie") << c.un;
+        EXPECT_FALSE(fs::exists(sorties / (c.autre + ".txt"))) << c.un;
+        EXPECT_EQ(lire_octets(autre), lire_octets(donnees / "bordures.rdn"));
+        EXPECT_EQ(lire_octets(un), lire_octets(donnees / "boucle.rdn"));
     }
-    EXPECT_EQ(lire_octets(grand_a), lire_octets(donnees / "bordures.rdn"));
-    EXPECT_EQ(lire_octets(a), lire_octets(donnees / "boucle.rdn"));
+    // On a local folder, whose identities prove which file is which, the same names
+    // are two outputs.
+    const fs::path locales = dossier / "locales";
+    fs::create_directory(locales);
+    const auto r =
+        lancer({cli, "-d", utf8(locales), utf8(source / "a.rdn"), utf8(source / "A.rdn")});
+    EXPECT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(lire_octets(locales / "a.txt"), lire_octets(donnees / "boucle.txt"));
 }
 
 // What a misbehaving file system does to each mode: a write that writes nothing
