@@ -62,6 +62,7 @@ std::string_view precision_erreur(int code) {
     case ERROR_NOT_SAME_DEVICE:
         return "les deux fichiers sont sur deux systèmes de fichiers";
     case ERROR_NOT_READY:
+        return "support non prêt ou en erreur, le fichier peut être incomplet";
     case ERROR_DEV_NOT_EXIST:
         return "périphérique absent";
     case ERROR_BAD_NETPATH:

@@ -9,8 +9,10 @@ wine=$1 cli=$2 donnees=$3 vue_fuse=$4
 [ -w /dev/fuse ] || { echo "pas de /dev/fuse"; exit 77; }
 travail=$(mktemp -d)
 lecteur="${WINEPREFIX:-$HOME/.wine}/dosdevices/y:"
-trap 'rm -f "$lecteur"; fusermount -u "$travail/vue" 2>/dev/null || true; rm -rf "$travail"' EXIT
-mkdir "$travail/source" "$travail/vue"
+lecteur_rompu="${WINEPREFIX:-$HOME/.wine}/dosdevices/x:"
+trap 'rm -f "$lecteur" "$lecteur_rompu"; fusermount -u "$travail/vue" 2>/dev/null || true
+      fusermount -u "$travail/rompue" 2>/dev/null || true; rm -rf "$travail"' EXIT
+mkdir "$travail/source" "$travail/vue" "$travail/rompue" "$travail/sorties"
 cp "$donnees/boucle.rdn" "$travail/source/r.rdn"
 /usr/bin/python3 "$vue_fuse" "$travail/source" "$travail/vue" &
 vue=$!
@@ -33,4 +35,19 @@ if [ "$code" != 0 ] || ! cmp -s "$travail/source/r.txt" "$donnees/boucle.txt"; t
     echo "Y:\\r.txt : code $code, $(cat erreurs)"
     exit 1
 fi
-echo "sortie sur un autre lecteur : refusée quand c'est la route"
+
+# A drive whose file system reports a write's failure only when the file is flushed
+# (NFS's delayed write errors): the failure said, never "Conversion terminée".
+/usr/bin/python3 "$vue_fuse" "$travail/sorties" "$travail/rompue" --fermeture-echoue &
+montee_rompue() { mountpoint -q "$travail/rompue" || ! kill -0 $! 2>/dev/null; }
+attendre montee_rompue
+mountpoint -q "$travail/rompue" || { echo "la vue FUSE ne s'est pas montée"; exit 77; }
+ln -sfn "$travail/rompue" "$lecteur_rompu"
+code=0
+"$wine" "$cli" "$route" 'X:\r.txt' >sortie 2>erreurs || code=$?
+if [ "$code" != 1 ] || grep -q 'Conversion terminée' sortie erreurs ||
+    ! grep -q '« X:\\r.txt » : Erreur E/S ' erreurs || ! cmp -s "$travail/source/r.rdn" "$donnees/boucle.rdn"; then
+    echo "X:\\r.txt : code $code, $(cat sortie erreurs)"
+    exit 1
+fi
+echo "sortie sur un autre lecteur : refusée quand c'est la route, son échec dit"

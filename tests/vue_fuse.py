@@ -10,7 +10,8 @@ names are found whatever their case, as on a volume that ignores it; with
 --illisible, no file can be opened for reading, as on a view that has taken read
 rights away. As some network or full file systems do: with --ecriture-nulle, every
 write answers that it wrote nothing; with --fermeture-echoue, every close of a file
-written to fails (EIO), as NFS reports delayed write errors; with --lecture-echoue=N,
+written to fails (EIO), and so does its flush to disk, as NFS reports delayed write
+errors; with --lecture-echoue=N,
 a read past the file's first N bytes fails (EIO). The view stays in the foreground
 until it is unmounted.
 """
@@ -89,6 +90,11 @@ class Vue(Operations):
             os.truncate(self._chemin(chemin), longueur)
 
     def flush(self, chemin, fh):
+        if self.fermeture_echoue and fh in self.ecrits:
+            raise FuseOSError(errno.EIO)
+        return 0
+
+    def fsync(self, chemin, datasync, fh):
         if self.fermeture_echoue and fh in self.ecrits:
             raise FuseOSError(errno.EIO)
         return 0
