@@ -10,9 +10,11 @@ wine=$1 cli=$2 donnees=$3 vue_fuse=$4
 travail=$(mktemp -d)
 lecteur="${WINEPREFIX:-$HOME/.wine}/dosdevices/y:"
 lecteur_rompu="${WINEPREFIX:-$HOME/.wine}/dosdevices/x:"
-trap 'rm -f "$lecteur" "$lecteur_rompu"; fusermount -u "$travail/vue" 2>/dev/null || true
-      fusermount -u "$travail/rompue" 2>/dev/null || true; rm -rf "$travail"' EXIT
-mkdir "$travail/source" "$travail/vue" "$travail/rompue" "$travail/sorties"
+lecteur_illisible="${WINEPREFIX:-$HOME/.wine}/dosdevices/w:"
+trap 'rm -f "$lecteur" "$lecteur_rompu" "$lecteur_illisible"
+      for v in vue rompue illisible; do fusermount -u "$travail/$v" 2>/dev/null || true; done
+      rm -rf "$travail"' EXIT
+mkdir "$travail/source" "$travail/vue" "$travail/rompue" "$travail/sorties" "$travail/illisible"
 cp "$donnees/boucle.rdn" "$travail/source/r.rdn"
 /usr/bin/python3 "$vue_fuse" "$travail/source" "$travail/vue" &
 vue=$!
@@ -50,4 +52,18 @@ if [ "$code" != 1 ] || grep -q 'Conversion terminée' sortie erreurs ||
     echo "X:\\r.txt : code $code, $(cat sortie erreurs)"
     exit 1
 fi
-echo "sortie sur un autre lecteur : refusée quand c'est la route, son échec dit"
+
+# A route on a drive whose reads fail partway: no new empty output left behind.
+/usr/bin/python3 "$vue_fuse" "$travail/source" "$travail/illisible" --lecture-echoue=100 &
+montee_illisible() { mountpoint -q "$travail/illisible" || ! kill -0 $! 2>/dev/null; }
+attendre montee_illisible
+mountpoint -q "$travail/illisible" || { echo "la vue FUSE ne s'est pas montée"; exit 77; }
+ln -sfn "$travail/illisible" "$lecteur_illisible"
+nouvelle=$(winepath -w "$travail/nouvelle.txt")
+code=0
+"$wine" "$cli" 'W:\r.rdn' "$nouvelle" >sortie 2>erreurs || code=$?
+if [ "$code" != 1 ] || [ -e "$travail/nouvelle.txt" ] || grep -q 'Conversion terminée' sortie; then
+    echo "W:\\r.rdn : code $code, $(cat sortie erreurs), $(ls "$travail")"
+    exit 1
+fi
+echo "sortie sur un autre lecteur : refusée quand c'est la route, son échec dit ; route illisible : rien laissé"
