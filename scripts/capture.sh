@@ -30,7 +30,7 @@ xvfb-run -a -s "-screen 0 1100x360x24 -dpi 96" bash -c '
     fi
     $lanceur "$programme" & pid=$!
     for _ in $(seq 100); do
-        xwininfo -root -tree 2>/dev/null | grep -q "IGN Rando -> PCX5" && break
+        xwininfo -root -tree 2>/dev/null | grep "IGN Rando -> PCX5" >/dev/null && break
         sleep 0.1
     done
     sleep 1

@@ -3,7 +3,7 @@ installer_paquets() {
     local manquants=()
     local paquet
     for paquet in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q 'install ok installed'; then
+        if ! dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep 'install ok installed' >/dev/null; then
             manquants+=("$paquet")
         fi
     done

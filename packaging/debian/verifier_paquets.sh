@@ -121,7 +121,7 @@ for programme in "$r/bin/rdn2pcx5" "$r/bin/rdn2pcx5-cli"; do
             { echo "$rapport"; echec "$programme : $protection"; }
     done
     # Security updates to the system's C++ library reach both programs.
-    objdump -p "$programme" | grep -q 'NEEDED *libstdc++\.so' ||
+    objdump -p "$programme" | grep 'NEEDED *libstdc++\.so' >/dev/null ||
         echec "$programme ne charge pas la bibliothèque C++ du système"
 done
 

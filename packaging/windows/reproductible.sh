@@ -28,7 +28,7 @@ sleep 1
 touch "$build/packaging/windows/msi/rdn2pcx5.wxs"
 cmake --build "$build" --target paquets >/dev/null
 cmp "$msi" "$travail/premier.msi" || echec "l'installeur change d'une fois à l'autre"
-TZ=UTC msiinfo suminfo "$msi" | grep -qx 'Created: Tue Nov 14 22:13:20 2023' ||
+TZ=UTC msiinfo suminfo "$msi" | grep -x 'Created: Tue Nov 14 22:13:20 2023' >/dev/null ||
     echec "date de l'installeur : $(msiinfo suminfo "$msi" | grep Created)"
 unset SOURCE_DATE_EPOCH
 

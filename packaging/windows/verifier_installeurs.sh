@@ -46,20 +46,20 @@ table() { msiinfo export "$msi" "$1" | tr -d '\r' | tail -n +4; }
 ligne_de() { table "$1" | grep -P "^$2\t" || echec "$1 : pas de ligne $2"; }
 [ "$(msiinfo export "$msi" _ForceCodepage | tr -d '\r\0' | tail -1)" = $'1252\t_ForceCodepage' ] ||
     echec "page de code de la base"
-msiinfo suminfo "$msi" | grep -qx 'Template: x64;1036' || echec "Template sans la langue 1036"
+msiinfo suminfo "$msi" | grep -x 'Template: x64;1036' >/dev/null || echec "Template sans la langue 1036"
 for fichier in rdn2pcx5.exe rdn2pcx5_cli.exe; do
-    ligne_de File "$fichier" | grep -qP "\t$version\.0\t1036\t" || echec "File : $fichier sans version"
-    ! table MsiFileHash | grep -qP "^$fichier\t" || echec "MsiFileHash : $fichier"
+    ligne_de File "$fichier" | grep -P "\t$version\.0\t1036\t" >/dev/null || echec "File : $fichier sans version"
+    ! table MsiFileHash | grep -P "^$fichier\t" >/dev/null || echec "MsiFileHash : $fichier"
 done
-ligne_de File rdn2pcx5_cli.exe | grep -qP '\tRDN2PC~1\.EXE\|rdn2pcx5-cli\.exe\t' ||
+ligne_de File rdn2pcx5_cli.exe | grep -P '\tRDN2PC~1\.EXE\|rdn2pcx5-cli\.exe\t' >/dev/null ||
     echec "File : pas de nom court pour rdn2pcx5-cli.exe"
 raccourci=$(ligne_de Shortcut RaccourciMenu | cut -f4)
 cle=$(ligne_de Component "$raccourci" | cut -f6)
-ligne_de Registry "$cle" | grep -qP '^[^\t]*\t1\t' || echec "raccourci sans valeur HKCU pour clé"
+ligne_de Registry "$cle" | grep -P '^[^\t]*\t1\t' >/dev/null || echec "raccourci sans valeur HKCU pour clé"
 for propriete in "ARPNOMODIFY	1" "ARPCONTACT	Ostrelle"; do
-    table Property | grep -qxF "$propriete" || echec "Property : $propriete"
+    table Property | grep -xF "$propriete" >/dev/null || echec "Property : $propriete"
 done
-table Property | grep -q '^ARPCOMMENTS' || echec "Property : ARPCOMMENTS"
+table Property | grep '^ARPCOMMENTS' >/dev/null || echec "Property : ARPCOMMENTS"
 # Each of the three operations says itself: the texts shown by their conditions,
 # the progress and end pages titled after it.
 retirer='REMOVE~="ALL"' reparer='REINSTALL AND NOT REMOVE~="ALL"'
@@ -67,18 +67,18 @@ installer='NOT REINSTALL AND NOT REMOVE~="ALL"'
 for ligne in "Progression	Suppression	Show	$retirer" "Progression	Reparation	Show	$reparer" \
              "Progression	Installation	Show	$installer" "Fin	Suppression	Show	$retirer" \
              "Fin	Reparation	Show	$reparer" "Fin	Installation	Show	$installer"; do
-    table ControlCondition | grep -qxF "$ligne" || echec "ControlCondition : $ligne"
+    table ControlCondition | grep -xF "$ligne" >/dev/null || echec "ControlCondition : $ligne"
 done
 texte() { ligne_de Control "$1	$2" | cut -f10; }
 [ "$(texte Progression Suppression)" = "Désinstallation de rdn2pcx5…" ] || echec "texte de la désinstallation"
 [ "$(texte Fin Suppression)" = "rdn2pcx5 a été désinstallé." ] || echec "fin de la désinstallation"
 [[ "$(texte Progression Reparation)" == "Réparation de rdn2pcx5 "* ]] || echec "texte de la réparation"
 for d in Progression Fin; do
-    ligne_de Dialog "$d" | cut -f7 | grep -qxF '[TitreOperation]' || echec "Dialog : titre de $d"
+    ligne_de Dialog "$d" | cut -f7 | grep -xF '[TitreOperation]' >/dev/null || echec "Dialog : titre de $d"
 done
-ligne_de CustomAction TitreSuppression | grep -qP '\t51\tTitreOperation\tDésinstallation de rdn2pcx5\t' ||
+ligne_de CustomAction TitreSuppression | grep -P '\t51\tTitreOperation\tDésinstallation de rdn2pcx5\t' >/dev/null ||
     echec "CustomAction : TitreSuppression"
-table InstallUISequence | grep -qxF $'Maintenance\tInstalled AND NOT REMOVE AND NOT REINSTALL\t790' ||
+table InstallUISequence | grep -xF $'Maintenance\tInstalled AND NOT REMOVE AND NOT REINSTALL\t790' >/dev/null ||
     echec "InstallUISequence : Maintenance avant le calcul des coûts"
 echo "tables : installation, réparation et désinstallation chacune dite"
 echo "tables : page de code 1252, versions et langue des programmes, nom court, raccourci"

@@ -18,7 +18,7 @@ attendre pret
 x=":$(cat "$travail/affichage")"
 
 DISPLAY=$x WAYLAND_DISPLAY=wayland-essai "$programme" 2>/dev/null &
-sur_x() { DISPLAY=$x xwininfo -root -tree 2>/dev/null | grep -q '" IGN Rando -> PCX5"'; }
+sur_x() { DISPLAY=$x xwininfo -root -tree 2>/dev/null | grep '" IGN Rando -> PCX5"' >/dev/null; }
 attendre sur_x || { echo "la fenêtre n'est pas sur X"; exit 1; }
 kill %3 2>/dev/null || true
 
