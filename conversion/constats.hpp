@@ -10,9 +10,12 @@ struct bilan_verification {
     std::size_t nb_points = 0;
     std::size_t nb_inexacts = 0;      // POSITION lines whose coordinates the track line loses
     std::size_t nb_ignores = 0;       // "<POSITION>" tags where the reader does not look
-    std::size_t nb_sans_altitude = 0; // points whose track line has no altitude field
+    // points whose track line has no altitude field: a PCX5 reader refuses the file
+    std::size_t nb_sans_altitude = 0;
+    std::size_t nb_altitudes_fausses = 0; // altitudes a PCX5 reader reads as another number
     bool exact() const noexcept {
-        return nb_inexacts == 0 && nb_ignores == 0 && nb_sans_altitude == 0;
+        return nb_inexacts == 0 && nb_ignores == 0 && nb_sans_altitude == 0 &&
+               nb_altitudes_fausses == 0;
     }
     // Nothing in the route that looks like a point at all.
     bool sans_position() const noexcept { return nb_points == 0 && nb_ignores == 0; }
@@ -25,14 +28,18 @@ struct constat {
         inexact, // a point whose track line loses its coordinates
         ignore,  // a "<POSITION>" tag where the reader does not look
         // a point with no ALTITUDE line, or one whose columns are blank: its track line
-        // has five fields, and a PCX5 reader refuses it
+        // has five fields, and a PCX5 reader refuses the whole file for it
         sans_altitude,
+        // a point whose altitude column a PCX5 reader reads as another number: a part
+        // of the closing tag ("850.5</A") reads as 0
+        altitude,
     };
     genre quoi;
     std::size_t point; // the point's number; ignored: the points read before it
     std::size_t ligne; // the line of the route, from 1: the point's POSITION line
-    // Inexact only: the route's own coordinates (after character 12, up to the next
-    // '<'), and the track line's coordinate columns.
+    // Inexact: the route's own coordinates (after character 12, up to the next '<'),
+    // and the track line's coordinate columns. Altitude: the route's altitude (its
+    // number, or the text between its tags), and the word the reader reads for it.
     std::string_view route;
     std::string_view pcx5;
     // Inexact only: how far from the route's coordinates a PCX5 reader puts the

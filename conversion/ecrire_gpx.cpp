@@ -25,13 +25,6 @@ std::optional<std::string_view> decimal(std::string_view& texte, double borne) {
     return debut.substr(0, debut.size() - texte.size());
 }
 
-std::string_view sans_blancs(std::string_view texte) {
-    const std::size_t debut = texte.find_first_not_of(" \t");
-    if (debut == std::string_view::npos) {
-        return {};
-    }
-    return texte.substr(debut, texte.find_last_not_of(" \t") - debut + 1);
-}
 
 } // namespace
 
@@ -63,17 +56,6 @@ void points_gpx::position(std::string_view ligne) {
         return;
     }
     points_.push_back({garder(*lat), garder(*lon), {}});
-}
-
-std::optional<nombre_lu> altitude_de_ligne(std::string_view ligne) {
-    std::string_view texte = caracteres(ligne, 13, ligne.size());
-    texte = sans_blancs(texte.substr(0, texte.find('<')));
-    std::string_view reste = texte;
-    const std::optional<double> valeur = lire_decimal(reste);
-    if (!valeur || !reste.empty()) {
-        return std::nullopt;
-    }
-    return nombre_lu{texte, *valeur};
 }
 
 void points_gpx::altitude(std::string_view ligne) {

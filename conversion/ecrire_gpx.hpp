@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nombres.hpp"
 #include "observateur_positions.hpp"
 
 #include <cstddef>
@@ -55,14 +56,6 @@ private:
     std::size_t ignores_ = 0;
 };
 
-// The number an ALTITUDE line gives between its tags ("1234.567</ALTITUDE>" after
-// character 12, blanks around it allowed): its text and its value, when it is a
-// decimal.
-struct nombre_lu {
-    std::string_view texte;
-    double valeur;
-};
-std::optional<nombre_lu> altitude_de_ligne(std::string_view ligne);
 
 // A text for XML: valid UTF-8 (a byte that is not becomes U+FFFD), without the
 // characters XML 1.0 forbids, its markup characters escaped.

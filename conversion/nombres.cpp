@@ -1,6 +1,10 @@
 #include "nombres.hpp"
 
+#include "caracteres.hpp"
+
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace conversion {
 
@@ -79,6 +83,119 @@ std::optional<std::pair<double, double>> lire_coordonnees(std::string_view route
         return std::nullopt;
     }
     return std::pair{*latitude, *longitude};
+}
+
+std::optional<texte_decimal> decimal_entier(std::string_view texte) {
+    texte_decimal d;
+    if (!texte.empty() && (texte.front() == '+' || texte.front() == '-')) {
+        d.negatif = texte.front() == '-';
+        texte.remove_prefix(1);
+    }
+    const std::size_t point = texte.find('.');
+    std::string_view entiers = texte.substr(0, point);
+    std::string_view decimales = point == std::string_view::npos ? std::string_view()
+                                                                   : texte.substr(point + 1);
+    const auto chiffres = [](std::string_view t) {
+        return t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if ((entiers.empty() && decimales.empty()) || !chiffres(entiers) || !chiffres(decimales)) {
+        return std::nullopt;
+    }
+    entiers.remove_prefix(std::min(entiers.find_first_not_of('0'), entiers.size()));
+    decimales = decimales.substr(0, decimales.find_last_not_of('0') + 1);
+    d.entiers = entiers;
+    d.decimales = decimales;
+    return d;
+}
+
+std::optional<std::string_view> prefixe_decimal(std::string_view& texte) {
+    const std::string_view debut = texte;
+    if (!lire_decimal(texte)) {
+        return std::nullopt;
+    }
+    return debut.substr(0, debut.size() - texte.size());
+}
+
+namespace {
+
+std::string_view sans_blancs(std::string_view texte) {
+    const std::size_t debut = texte.find_first_not_of(" \t");
+    if (debut == std::string_view::npos) {
+        return {};
+    }
+    return texte.substr(debut, texte.find_last_not_of(" \t") - debut + 1);
+}
+
+} // namespace
+
+std::optional<nombre_lu> altitude_de_ligne(std::string_view ligne) {
+    std::string_view texte = caracteres(ligne, 13, ligne.size());
+    texte = sans_blancs(texte.substr(0, texte.find('<')));
+    std::string_view reste = texte;
+    const std::optional<double> valeur = lire_decimal(reste);
+    if (!valeur || !reste.empty()) {
+        return std::nullopt;
+    }
+    return nombre_lu{texte, *valeur};
+}
+
+namespace {
+
+// Digits of one scale, as whole numbers, most significant first and without leading
+// zeros: a + b and |a - b|.
+std::string somme(const std::string& a, const std::string& b) {
+    std::string r;
+    int retenue = 0;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()) || retenue != 0; ++i) {
+        const int x = i < a.size() ? a[a.size() - 1 - i] - '0' : 0;
+        const int y = i < b.size() ? b[b.size() - 1 - i] - '0' : 0;
+        const int s = x + y + retenue;
+        r.insert(r.begin(), static_cast<char>('0' + s % 10));
+        retenue = s / 10;
+    }
+    return r;
+}
+
+// a >= b as whole numbers.
+bool au_moins(const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() > b.size() : a >= b;
+}
+
+std::string sans_zeros(std::string t) {
+    t.erase(0, std::min(t.find_first_not_of('0'), t.size()));
+    return t;
+}
+
+std::string difference(const std::string& a, const std::string& b) {
+    const bool ordre = au_moins(a, b);
+    const std::string &g = ordre ? a : b, &p = ordre ? b : a;
+    std::string r;
+    int emprunt = 0;
+    for (std::size_t i = 0; i < g.size(); ++i) {
+        int x = g[g.size() - 1 - i] - '0' - emprunt;
+        const int y = i < p.size() ? p[p.size() - 1 - i] - '0' : 0;
+        emprunt = x < y ? 1 : 0;
+        x += emprunt * 10;
+        r.insert(r.begin(), static_cast<char>('0' + x - y));
+    }
+    return sans_zeros(r);
+}
+
+} // namespace
+
+bool a_5e7_pres(const texte_decimal& a, const texte_decimal& b) {
+    const std::size_t echelle = std::max({a.decimales.size(), b.decimales.size(), std::size_t{7}});
+    const auto chiffres = [echelle](const texte_decimal& d) {
+        std::string t(d.entiers);
+        t.append(d.decimales);
+        t.append(echelle - d.decimales.size(), '0');
+        return sans_zeros(t);
+    };
+    const std::string x = chiffres(a), y = chiffres(b);
+    // Zero has no sign.
+    const bool memes_signes = a.negatif == b.negatif || x.empty() || y.empty();
+    const std::string ecart = memes_signes ? difference(x, y) : somme(x, y);
+    return au_moins("5" + std::string(echelle - 7, '0'), ecart);
 }
 
 } // namespace conversion

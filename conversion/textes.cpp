@@ -1,5 +1,7 @@
 #include "textes.hpp"
 
+#include "nombres.hpp"
+
 #include <cmath>
 #include <cstdio>
 
@@ -7,12 +9,17 @@ namespace conversion::textes {
 
 namespace {
 
-// "1 inexact, 0 ignoré", and the points without altitude when there are some.
+// "1 inexact, 0 ignoré", and the points without altitude and the altitudes read
+// wrong when there are some.
 std::string problemes(const bilan_verification& b) {
     std::string texte =
         nombre_de(b.nb_inexacts, "inexact") + ", " + nombre_de(b.nb_ignores, "ignoré");
     if (b.nb_sans_altitude != 0) {
         texte += ", " + std::to_string(b.nb_sans_altitude) + " sans altitude";
+    }
+    if (b.nb_altitudes_fausses != 0) {
+        texte += ", " + std::to_string(b.nb_altitudes_fausses) +
+                 (b.nb_altitudes_fausses >= 2 ? " altitudes fausses" : " altitude fausse");
     }
     return texte;
 }
@@ -56,7 +63,15 @@ std::string constat(const conversion::constat& c, citation citer) {
         return "point ignoré, étiquette POSITION hors des colonnes 4 à 11";
     case constat::genre::sans_altitude:
         return "point " + std::to_string(c.point) +
-               " : sans altitude : un lecteur PCX5 refuse la ligne";
+               " : sans altitude : un lecteur PCX5 refuse tout le fichier";
+    case constat::genre::altitude: {
+        // What the reader makes of its word: the number when it is wholly one, 0 else.
+        const auto lue = decimal_entier(c.pcx5);
+        return "point " + std::to_string(c.point) + " : altitude " +
+               (c.route.empty() ? std::string("illisible") : cite(c.route, citer)) +
+               ", qu'un lecteur PCX5 lira " + (lue ? cite(c.pcx5, citer) : std::string("0")) +
+               " m (colonne « " + cite(c.pcx5, citer) + " »)";
+    }
     case constat::genre::inexact:
         break;
     }
@@ -72,7 +87,13 @@ std::string avertissement_pcx5(const rapport& r) {
     if (b.exact()) {
         return {};
     }
-    return problemes(b) + " sur " + nombre_de(b.nb_points, "point");
+    // What a user of the file meets first: a reader that takes none of it.
+    const std::string refus =
+        b.nb_sans_altitude == 0
+            ? std::string()
+            : "un lecteur PCX5 refusera tout le fichier (" +
+                  nombre_de(b.nb_sans_altitude, "point") + " sans altitude) ; ";
+    return refus + problemes(b) + " sur " + nombre_de(b.nb_points, "point");
 }
 
 std::string avertissement_gpx(const rapport& r) {

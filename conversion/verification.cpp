@@ -12,39 +12,84 @@ namespace conversion {
 
 namespace {
 
-constexpr double ecart_admis = 5e-7;
+// The words of a track line as a PCX5 reader splits it: at blanks.
+struct mots_pcx5 {
+    std::string_view mots[7];
+    std::size_t nombre = 0; // at most 7 counted: the reader wants six
+};
 
-// A whole text read as one decimal number, with a sign of its own allowed.
-std::optional<double> nombre_entier(std::string_view texte) {
-    bool negatif = false;
-    if (!texte.empty() && (texte.front() == '+' || texte.front() == '-')) {
-        negatif = texte.front() == '-';
-        texte.remove_prefix(1);
-        if (!texte.empty() && (texte.front() == '+' || texte.front() == '-')) {
-            return std::nullopt;
-        }
-    }
-    const std::optional<double> valeur = lire_decimal(texte);
-    if (!valeur || !texte.empty()) {
-        return std::nullopt;
-    }
-    return negatif ? -*valeur : *valeur;
-}
-
-// The n-th word (from 0) of a line split at spaces.
-std::string_view mot(std::string_view ligne, std::size_t n) {
-    for (std::size_t i = 0;; --n) {
-        i = ligne.find_first_not_of(' ', i);
+mots_pcx5 decouper(std::string_view ligne) {
+    mots_pcx5 m;
+    for (std::size_t i = 0; m.nombre < 7;) {
+        i = ligne.find_first_not_of(" \t", i);
         if (i == std::string_view::npos) {
-            return {};
+            break;
         }
-        const std::size_t fin = std::min(ligne.find(' ', i), ligne.size());
-        if (n == 0) {
-            return ligne.substr(i, fin - i);
-        }
+        const std::size_t fin = std::min(ligne.find_first_of(" \t", i), ligne.size());
+        m.mots[m.nombre++] = ligne.substr(i, fin - i);
         i = fin;
     }
+    return m;
 }
+
+// A coordinate word as the reader takes it: the hemisphere from its letter, a minus
+// sign after the letter passed over, the rest read whole as a number, 0 when it is
+// not one.
+std::optional<texte_decimal> coordonnee_lue(std::string_view mot, char positif, char negatif) {
+    if (mot.empty() || (mot.front() != positif && mot.front() != negatif)) {
+        return std::nullopt;
+    }
+    std::string_view nombre = mot.substr(1);
+    if (nombre.starts_with('-')) {
+        nombre.remove_prefix(1);
+    }
+    texte_decimal d = decimal_entier(nombre).value_or(texte_decimal{});
+    d.negatif = mot.front() == negatif && !d.negatif;
+    return d;
+}
+
+double valeur(const texte_decimal& d) {
+    std::string texte(d.entiers);
+    texte += '.';
+    texte += d.decimales;
+    std::string_view vue = texte;
+    const double v = lire_decimal(vue).value_or(0);
+    return d.negatif ? -v : v;
+}
+
+// The route's two numbers after character 12 and the reader's, as decimal texts:
+// the reader's are views of the track line held here.
+class coordonnees_jugees {
+public:
+    explicit coordonnees_jugees(std::string_view position)
+        : pcx5_(caracteres(position, 13, 31), {}) {
+        std::string_view route = caracteres(position, 13, position.size());
+        if (const auto lat = prefixe_decimal(route); lat && route.starts_with(',')) {
+            route.remove_prefix(1);
+            if (const auto lon = prefixe_decimal(route)) {
+                lat_route = decimal_entier(*lat);
+                lon_route = decimal_entier(*lon);
+            }
+        }
+        const mots_pcx5 mots = decouper(pcx5_.texte());
+        if (mots.nombre >= 3) {
+            lat_lue = coordonnee_lue(mots.mots[1], 'N', 'S');
+            lon_lue = coordonnee_lue(mots.mots[2], 'E', 'W');
+        }
+    }
+    coordonnees_jugees(const coordonnees_jugees&) = delete;
+    coordonnees_jugees& operator=(const coordonnees_jugees&) = delete;
+
+    bool lues() const { return lat_route && lon_route && lat_lue && lon_lue; }
+    bool conservees() const {
+        return lues() && a_5e7_pres(*lat_route, *lat_lue) && a_5e7_pres(*lon_route, *lon_lue);
+    }
+
+    std::optional<texte_decimal> lat_route, lon_route, lat_lue, lon_lue;
+
+private:
+    ligne_trace pcx5_;
+};
 
 // A track line's coordinates: columns 4 to 26 at full width, and up to the date
 // when shorter sources have moved it left. The line has no altitude text.
@@ -54,32 +99,21 @@ std::string_view colonnes_pcx5(std::string_view ligne) {
 
 } // namespace
 
-namespace {
-
-// The coordinates a PCX5 reader takes from the track line of a POSITION line: the
-// second word after its letter N, the third after its letter E or W.
-std::optional<std::pair<double, double>> lues_pcx5(std::string_view position) {
-    const ligne_trace pcx5(caracteres(position, 13, 31), {});
-    const std::string_view ligne = pcx5.texte();
-    const std::string_view nord = mot(ligne, 1), est_ouest = mot(ligne, 2);
-    if (!nord.starts_with('N') || !(est_ouest.starts_with('E') || est_ouest.starts_with('W'))) {
-        return std::nullopt;
-    }
-    const std::optional<double> lat_pcx5 = nombre_entier(nord.substr(1));
-    const std::optional<double> lon_pcx5 = nombre_entier(est_ouest.substr(1));
-    if (!lat_pcx5 || !lon_pcx5) {
-        return std::nullopt;
-    }
-    return std::pair{*lat_pcx5, est_ouest.front() == 'W' ? -*lon_pcx5 : *lon_pcx5};
+bool coordonnees_conservees(std::string_view position) {
+    return coordonnees_jugees(position).conservees();
 }
 
-} // namespace
-
-bool coordonnees_conservees(std::string_view position) {
-    const auto route = lire_coordonnees(caracteres(position, 13, position.size()));
-    const auto pcx5 = route ? lues_pcx5(position) : std::nullopt;
-    return pcx5 && std::fabs(route->first - pcx5->first) <= ecart_admis &&
-           std::fabs(route->second - pcx5->second) <= ecart_admis;
+bool altitude_conservee(std::string_view colonnes_position, std::string_view colonne_altitude,
+                        std::string_view altitude_route, std::string& mot) {
+    const ligne_trace ligne(colonnes_position, colonne_altitude);
+    const mots_pcx5 mots = decouper(ligne.texte());
+    mot = mots.nombre >= 6 ? mots.mots[5] : std::string_view();
+    const auto lue = decimal_entier(mot);
+    const auto route = decimal_entier(altitude_route);
+    // Equal to the column's precision: the same whole part, and the reader's
+    // decimals the first of the route's.
+    return lue && route && lue->negatif == route->negatif && lue->entiers == route->entiers &&
+           route->decimales.starts_with(lue->decimales);
 }
 
 void verification::examiner_position(std::string_view ligne) {
@@ -93,12 +127,34 @@ void verification::examiner_position(std::string_view ligne) {
         const ligne_trace pcx5(caracteres(ligne, 13, 31), {});
         // How far the GPS puts the point, when both lines give coordinates.
         double ecart = NAN;
-        const auto vraie = lire_coordonnees(route);
-        if (const auto lue = lues_pcx5(ligne); vraie && lue) {
-            ecart = distance_km(vraie->first, vraie->second, lue->first, lue->second);
+        const coordonnees_jugees j(ligne);
+        if (j.lues()) {
+            ecart = distance_km(valeur(*j.lat_route), valeur(*j.lon_route), valeur(*j.lat_lue),
+                                valeur(*j.lon_lue));
         }
         constats_->constater({constat::genre::inexact, bilan_.nb_points, numero_ligne_, route,
                               colonnes_pcx5(pcx5.texte()), ecart});
+    }
+}
+
+void verification::garder_altitude(std::string_view ligne) {
+    ligne_altitude_.assign(ligne);
+}
+
+void verification::examiner_altitude() {
+    const std::string_view ligne = ligne_altitude_;
+    // The route's altitude: the text between its tags, blanks aside ("+15", "929").
+    std::string_view route = caracteres(ligne, 13, ligne.size());
+    route = route.substr(0, route.find('<'));
+    route = route.substr(std::min(route.find_first_not_of(" \t"), route.size()));
+    route = route.substr(0, route.find_last_not_of(" \t") + 1);
+    if (altitude_conservee(colonnes_position_, caracteres(ligne, 13, 20), route, mot_altitude_)) {
+        return;
+    }
+    ++bilan_.nb_altitudes_fausses;
+    if (constats_ != nullptr) {
+        constats_->constater({constat::genre::altitude, bilan_.nb_points, ligne_point_, route,
+                              mot_altitude_, NAN});
     }
 }
 

@@ -5,15 +5,26 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 namespace conversion {
 
 // Whether a PCX5 reader gets the coordinates of a POSITION line back from its
-// track line: the route's two numbers after character 12 against the track line's
-// second and third words, within 5e-7. The careful way, for any line.
+// track line, reading it as such a reader does: the line split at blanks, the
+// hemisphere taken from each word's letter (a minus sign after it is passed over,
+// so that a southern latitude comes back north), the rest read as a whole number;
+// against the route's two numbers after character 12, within 5e-7, decided on
+// their decimal texts. The careful way, for any line.
 bool coordonnees_conservees(std::string_view position);
+
+// Whether a PCX5 reader gets an ALTITUDE line's number back from the altitude
+// column (characters 13 to 20) of the track line: its word read whole as a number,
+// 0 when it is not one ("850.5</A"), equal to the route's number to the column's
+// precision. `mot` is set to that word.
+bool altitude_conservee(std::string_view colonnes_position, std::string_view colonne_altitude,
+                        std::string_view altitude_route, std::string& mot);
 
 namespace details {
 
@@ -65,6 +76,7 @@ public:
         finir_point();
         ++bilan_.nb_points;
         ligne_point_ = numero_ligne_;
+        colonnes_position_.assign(caracteres(ligne, 13, 31));
         if (!forme_reguliere(ligne)) [[unlikely]] {
             examiner_position(ligne);
         }
@@ -77,6 +89,10 @@ public:
         ++numero_ligne_;
         if (altitude) { // the last one decides, as in the track
             avec_altitude_ = a_une_altitude(ligne);
+            altitude_sure_ = colonne_reguliere(ligne);
+            if (!altitude_sure_ && bilan_.nb_points != 0) [[unlikely]] {
+                garder_altitude(ligne);
+            }
         }
         if (ligne.size() >= 10 && !(altitude && altitude_reguliere(ligne))) [[unlikely]] {
             chercher_positions(ligne, 0);
@@ -100,11 +116,43 @@ private:
         return false;
     }
 
+    // An altitude column a reader reads back whole: eight characters of a number
+    // with its point ("1234.567"), the route's own number going on after them with
+    // decimals only, or ending there.
+    static bool colonne_reguliere(std::string_view ligne) noexcept {
+        if (ligne.size() < 20) {
+            return false;
+        }
+        const char* p = ligne.data() + 12;
+        int points = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (p[i] == '.') {
+                ++points;
+            } else if (!details::chiffre(p[i])) {
+                return false;
+            }
+        }
+        if (points != 1 || p[0] == '.') {
+            return false;
+        }
+        for (std::size_t i = 20; i < ligne.size() && ligne[i] != '<'; ++i) {
+            if (!details::chiffre(ligne[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     void finir_point() {
-        if (bilan_.nb_points != 0 && !avec_altitude_) [[unlikely]] {
-            noter_sans_altitude();
+        if (bilan_.nb_points != 0) {
+            if (!avec_altitude_) [[unlikely]] {
+                noter_sans_altitude();
+            } else if (!altitude_sure_) [[unlikely]] {
+                examiner_altitude();
+            }
         }
         avec_altitude_ = false;
+        altitude_sure_ = false;
     }
 
     // An ALTITUDE line as routes write it ("\t\t<ALTITUDE>1234.567</ALTITUDE>")
@@ -123,6 +171,8 @@ private:
     }
 
     void examiner_position(std::string_view ligne);
+    void garder_altitude(std::string_view ligne);
+    void examiner_altitude();
     void noter_ignore();
     void noter_sans_altitude();
 
@@ -130,6 +180,10 @@ private:
     std::size_t numero_ligne_ = 0;
     std::size_t ligne_point_ = 0; // the POSITION line of the point read last
     bool avec_altitude_ = false;  // that point has an altitude field so far
+    bool altitude_sure_ = false;  // and its column reads back as the route's number
+    // The point's POSITION columns and, when its altitude is not plainly sure, its
+    // ALTITUDE line, for the careful judgement once the point is complete.
+    std::string colonnes_position_, ligne_altitude_, mot_altitude_;
     bilan_verification bilan_;
 };
 

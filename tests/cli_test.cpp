@@ -64,12 +64,14 @@ std::string affiche(const fs::path& p) {
 // What a conversion of the golden loop says: its last point has no altitude line.
 std::string sans_altitude(const fs::path& route) {
     return cite(route) +
-           "attention : 0 inexact, 0 ignoré, 1 sans altitude sur 4 points (rdn2pcx5-cli "
+           "attention : un lecteur PCX5 refusera tout le fichier (1 point sans altitude) ; "
+           "1 inexact, 0 ignoré, 1 sans altitude sur 4 points (rdn2pcx5-cli "
            "--verifier " +
            affiche(route) + ")\n";
 }
 const std::string boucle_sur_l_entree =
-    programme + "entrée standard : attention : 0 inexact, 0 ignoré, 1 sans altitude sur 4 points\n";
+    programme + "entrée standard : attention : un lecteur PCX5 refusera tout le fichier (1 point "
+                "sans altitude) ; 1 inexact, 0 ignoré, 1 sans altitude sur 4 points\n";
 
 class Cli : public testing::Test {
 protected:
@@ -935,7 +937,8 @@ TEST_P(Verifier, DitCeQueLesColonnesGardent) {
 
 const std::string etape = "\t<ETAPE>\r\n\t\t<POSITION>45.123456,6.123456</POSITION>\r\n"
                           "\t\t<ALTITUDE>1234.567</ALTITUDE>\r\n\t</ETAPE>\r\n";
-const std::string altitude = "\t\t<ALTITUDE>12.000</ALTITUDE>\n";
+// An altitude whose column holds its whole number, as a PCX5 reader wants it.
+const std::string altitude = "\t\t<ALTITUDE>0012.000</ALTITUDE>\n";
 const std::string ignore_ligne = ": point ignoré, étiquette POSITION hors des colonnes 4 à 11\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -962,8 +965,8 @@ INSTANTIATE_TEST_SUITE_P(
                              "\t\t<POSITION>45.123456,6.123456</POSITION>\r\n" +
                              "\t\t<ALTITUDE>        </ALTITUDE>\r\n",
                          3,
-                         "@:5: point 2 : sans altitude : un lecteur PCX5 refuse la ligne\n"
-                         "@:6: point 3 : sans altitude : un lecteur PCX5 refuse la ligne\n",
+                         "@:5: point 2 : sans altitude : un lecteur PCX5 refuse tout le fichier\n"
+                         "@:6: point 3 : sans altitude : un lecteur PCX5 refuse tout le fichier\n",
                          "3 points, 0 inexact, 0 ignoré, 2 sans altitude\n"},
         cas_verification{
             "deux_positions_sur_une_ligne",
@@ -981,7 +984,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "@:5: point 2 : -21.123456,55.123456 → N-21.123450 E00,55.1234\n"
                          "@:6" +
                              ignore_ligne + "@:7" + ignore_ligne +
-                             "@:5: point 2 : sans altitude : un lecteur PCX5 refuse la ligne\n",
+                             "@:5: point 2 : sans altitude : un lecteur PCX5 refuse tout le fichier\n",
                          "2 points, 1 inexact, 2 ignorés, 1 sans altitude\n"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
@@ -1005,8 +1008,9 @@ TEST_F(Cli, VerifierPlusieursRoutes) {
     auto r = lancer({cli, "--verifier", utf8(route), utf8(guyane)});
     EXPECT_EQ(r.code, 3);
     EXPECT_EQ(r.sortie,
-              utf8(route) + ":17: point 4 : sans altitude : un lecteur PCX5 refuse la ligne\n" +
-                  affiche(route) + " : 4 points, 0 inexact, 0 ignoré, 1 sans altitude\n" +
+              utf8(route) + ":17: point 4 : -8.500000,-0.000001 → N-8.5000000 W000.000001\n" +
+                  utf8(route) + ":17: point 4 : sans altitude : un lecteur PCX5 refuse tout le fichier\n" +
+                  affiche(route) + " : 4 points, 1 inexact, 0 ignoré, 1 sans altitude\n" +
                   utf8(guyane) + ":1: point 1 : 5.123456,-52.123456 → N5.123456,0 E0052.12345\n" +
                   affiche(guyane) + " : 1 point, 1 inexact, 0 ignoré\n");
 

@@ -1,3 +1,4 @@
+#include "conversion/ligne_trace.hpp"
 #include "conversion/lire_rdn.hpp"
 #include "conversion/nombres.hpp"
 #include "conversion/verification.hpp"
@@ -31,6 +32,9 @@ struct constats_notes final : conversion::observateur_constats {
         if (c.quoi == conversion::constat::genre::inexact) {
             texte += "  point " + std::to_string(c.point) + " (ligne " + std::to_string(c.ligne) +
                      ") : " + std::string(c.route) + " → " + std::string(c.pcx5) + "\n";
+        } else if (c.quoi == conversion::constat::genre::altitude) {
+            texte += "  point " + std::to_string(c.point) + " (ligne " + std::to_string(c.ligne) +
+                     ") : altitude " + std::string(c.route) + " lue " + std::string(c.pcx5) + "\n";
         } else if (c.quoi == conversion::constat::genre::sans_altitude) {
             EXPECT_TRUE(c.route.empty() && c.pcx5.empty());
             texte += "  point " + std::to_string(c.point) + " (ligne " + std::to_string(c.ligne) +
@@ -70,6 +74,7 @@ struct cas_route {
     std::size_t points, inexacts, ignores;
     std::string details;
     std::size_t sans_altitude = 0;
+    std::size_t altitudes_fausses = 0;
     friend void PrintTo(const cas_route& c, std::ostream* os) { *os << c.nom; }
 };
 
@@ -82,6 +87,7 @@ TEST_P(Route, DonneSonBilan) {
     EXPECT_EQ(r.bilan.nb_inexacts, c.inexacts);
     EXPECT_EQ(r.bilan.nb_ignores, c.ignores);
     EXPECT_EQ(r.bilan.nb_sans_altitude, c.sans_altitude);
+    EXPECT_EQ(r.bilan.nb_altitudes_fausses, c.altitudes_fausses);
     EXPECT_EQ(r.details, c.details);
 }
 
@@ -96,9 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
         cas_route{"exacte_crlf", "<RANDO>\r\n" + etape + etape + "</RANDO>\r\n", 2, 0, 0, ""},
         cas_route{"exacte_lf", position("45.123456,6.123456") + "\n" + alt + "\n", 1, 0, 0, ""},
         cas_route{"ouest", position("43.600000,-1.450000") + "\n" + alt, 1, 0, 0, ""},
-        // "N-8.5000000" reads back as -8.5: the column holds it whole.
-        cas_route{"latitude_negative_courte", position("-8.500000,-0.000001") + "\n" + alt, 1, 0, 0,
-                  ""},
+        // "N-8.5000000": a PCX5 reader takes the hemisphere from the letter and
+        // passes over the minus sign, the point 17 degrees north of where it is.
+        cas_route{"latitude_negative_courte", position("-8.500000,-0.000001") + "\n" + alt, 1, 1, 0,
+                  "  point 1 (ligne 1) : -8.500000,-0.000001 → N-8.5000000 W000.000001\n"},
         cas_route{"guyane", "x\n" + position("5.123456,-52.123456") + "\n" + alt, 1, 1, 0,
                   "  point 1 (ligne 2) : 5.123456,-52.123456 → N5.123456,0 E0052.12345\n"},
         cas_route{"reunion", position("-21.123456,55.123456") + "\r\n" + alt, 1, 1, 0,
@@ -124,9 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "  point 1 (ligne 1) : sans altitude\n", 1},
         cas_route{"altitude_apres_une_blanche",
                   position("45.123456,6.123456") + "\nabcALTITUDE  \n" + alt + "\n", 1, 0, 0, ""},
-        // A closing tag in the altitude's columns is a field of its own.
+        // A closing tag in the altitude's columns is a field of its own, which the
+        // reader reads as 0 m.
         cas_route{"altitude_sans_nombre",
-                  position("45.123456,6.123456") + "\n\t\t<ALTITUDE></ALTITUDE>\n", 1, 0, 0, ""},
+                  position("45.123456,6.123456") + "\n\t\t<ALTITUDE></ALTITUDE>\n", 1, 0, 0,
+                  "  point 1 (ligne 1) : altitude  lue </ALTITU\n", 0, 1},
         cas_route{"retrait_decale",
                   "<RANDO>\n" + position("45.123456,6.123456", "\t\t\t") + "\n" + alt + "\n" +
                       position("45.123456,6.123456", "    ") + "\n",
@@ -276,6 +285,72 @@ TEST(FormeReguliere, NeContreditJamaisLaLectureSoignee) {
         }
     }
     EXPECT_GT(regulieres, 1000u);
+}
+
+// The check against a PCX5 reader's reading of each track line: split at blanks,
+// the hemisphere from each word's letter (a minus sign after it passed over), six
+// words wanted or the whole file refused, the altitude word read whole as a number
+// or as 0. Each row: the route's lines, the track line the writer makes, what the
+// reader reads of it, and the verdict.
+TEST(Verification, CommeUnLecteurPCX5) {
+    using genre = conversion::constat::genre;
+    struct cas {
+        std::string position, altitude; // the route's two lines; no ALTITUDE line when empty
+        std::string ligne_pcx5;         // the track line, byte for byte
+        const char* lu;                 // what the reader gets from it
+        std::vector<genre> verdict;     // the findings, none when exact
+    };
+    const std::vector<cas> table{
+        {"-53.58530,78.25153", "1234.567890", "T  N-53.585300 E0078.25153 01-JAN-00 00:00:00 1234.567",
+         "53.5853 N, 78.25153 E, 1234.567 m", {genre::inexact}},
+        {"-8.500000,-0.000001", "", "T  N-8.5000000 W000.000001 01-JAN-00 00:00:00 ",
+         "le fichier entier refusé (cinq mots)", {genre::inexact, genre::sans_altitude}},
+        {"45.123456,6.123456", "929", "T  N45.1234560 E006.123456 01-JAN-00 00:00:00 929</ALT",
+         "0 m", {genre::altitude}},
+        {"45.123456,6.123456", "186.9", "T  N45.1234560 E006.123456 01-JAN-00 00:00:00 186.9</A",
+         "0 m", {genre::altitude}},
+        {"45.123456,6.123456", "60.000", "T  N45.1234560 E006.123456 01-JAN-00 00:00:00 60.000</",
+         "0 m", {genre::altitude}},
+        {"45.123456,6.123456", "-12.5", "T  N45.1234560 E006.123456 01-JAN-00 00:00:00 -12.5</A",
+         "0 m", {genre::altitude}},
+        {"45.123456,6.123456", "+15.000000", "T  N45.1234560 E006.123456 01-JAN-00 00:00:00 +15.0000",
+         "15 m", {}},
+        {"45.123456,6.123456", "1234.567890", "T  N45.1234560 E006.123456 01-JAN-00 00:00:00 1234.567",
+         "1234.567 m, à la précision de la colonne", {}},
+        {"45.123456,6.123456", "  12.500", "T  N45.1234560 E006.123456 01-JAN-00 00:00:00   12.500",
+         "12.5 m", {}},
+        {"45.123456,6.123456", "123456789", "T  N45.1234560 E006.123456 01-JAN-00 00:00:00 12345678",
+         "12345678 m, dix fois trop bas", {genre::altitude}},
+        // At exactly 5e-7, on the decimal texts: both sides of the edge alike.
+        {"50.038924,2.6475545", "1234.567", "T  N50.0389240 E002.647554 01-JAN-00 00:00:00 1234.567",
+         "2.647554 E, à 5e-7 près", {}},
+        {"13.669623,4.7308255", "1234.567", "T  N13.6696230 E004.730825 01-JAN-00 00:00:00 1234.567",
+         "4.730825 E, à 5e-7 près", {}},
+        {"13.669623,4.7308256", "1234.567", "T  N13.6696230 E004.730825 01-JAN-00 00:00:00 1234.567",
+         "4.730825 E, à 6e-7", {genre::inexact}},
+        {"45.123456,6.123456", "", "T  N45.1234560 E006.123456 01-JAN-00 00:00:00 ",
+         "le fichier entier refusé (cinq mots)", {genre::sans_altitude}},
+    };
+    for (const cas& c : table) {
+        std::string route = position(c.position) + "\n";
+        if (!c.altitude.empty()) {
+            route += "\t\t<ALTITUDE>" + c.altitude + "</ALTITUDE>\n";
+        }
+        std::stringbuf octets(route);
+        conversion::trace t;
+        struct genres final : conversion::observateur_constats {
+            std::vector<genre> vus;
+            void constater(const conversion::constat& k) override { vus.push_back(k.quoi); }
+        } constats;
+        conversion::verification v(&constats);
+        conversion::lire_rdn(octets, &t, &v);
+        ASSERT_EQ(t.nb_points(), 1u) << c.position;
+        EXPECT_EQ(conversion::ligne_trace(t.point(1).position(), t.point(1).texte_altitude()).texte(),
+                  c.ligne_pcx5)
+            << c.position << " " << c.altitude;
+        EXPECT_EQ(constats.vus, c.verdict) << c.position << " " << c.altitude << " : " << c.lu;
+        EXPECT_EQ(v.bilan().exact(), c.verdict.empty()) << c.position << " " << c.altitude;
+    }
 }
 
 } // namespace

@@ -62,14 +62,14 @@ async function attendreFichier(chemin) {
     let texte = '';
     for (let k = 0; k < 60000; ++k) {
       texte += `\t\t<POSITION>45.${String(100000 + k)},6.${String(200000 + k)}</POSITION>\r\n` +
-               `\t\t<ALTITUDE>${(500 + (k % 300)).toFixed(3)}</ALTITUDE>\r\n`;
+               `\t\t<ALTITUDE>${(500 + (k % 300)).toFixed(3).padStart(8, '0')}</ALTITUDE>\r\n`;
     }
     fs.writeFileSync(longue, texte);
     const guyane = path.join(travail, 'guyane.rdn');
     fs.writeFileSync(guyane, '\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n' +
-                             '\t\t<ALTITUDE>12.000</ALTITUDE>\r\n' +
+                             '\t\t<ALTITUDE>0012.000</ALTITUDE>\r\n' +
                              '\t\t<POSITION>5.223456,-52.223456</POSITION>\r\n' +
-                             '\t\t<ALTITUDE>40.500</ALTITUDE>\r\n');
+                             '\t\t<ALTITUDE>0040.500</ALTITUDE>\r\n');
     const disparue = path.join(travail, 'disparue.rdn');
     fs.writeFileSync(disparue, texte.slice(0, 1000));
     const dorees = fs.readdirSync(donnees).filter((n) => n.endsWith('.rdn'));
@@ -216,7 +216,7 @@ async function attendreFichier(chemin) {
     assert.deepStrictEqual(
       await page.$$eval('#resultats .bilan', (b) => b.map((e) => e.textContent)),
       ['longue.rdn : 60000 points, tous exacts', 'guyane.rdn : 2 points, 2 inexacts, 0 ignoré',
-       'boucle.rdn : 4 points, 0 inexact, 0 ignoré, 1 sans altitude']);
+       'boucle.rdn : 4 points, 1 inexact, 0 ignoré, 1 sans altitude']);
 
     // A huge number of points in question: the list capped, the track drawn whole as
     // in question, the next file converted.
@@ -224,7 +224,7 @@ async function attendreFichier(chemin) {
     let inexacts = '';
     for (let k = 0; k < 130000; ++k) {
       inexacts += `\t\t<POSITION>4.${String(100000 + (k % 800000))},-52.${String(200000 + k)}</POSITION>\r\n` +
-                  '\t\t<ALTITUDE>12.000</ALTITUDE>\r\n';
+                  '\t\t<ALTITUDE>0012.000</ALTITUDE>\r\n';
     }
     fs.writeFileSync(beaucoup, inexacts);
     await page.evaluate(() => { document.getElementById('resultats').textContent = ''; });
