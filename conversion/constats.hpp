@@ -8,8 +8,8 @@ namespace conversion {
 // What the check of one route found.
 struct bilan_verification {
     std::size_t nb_points = 0;
-    std::size_t nb_inexacts = 0;      // POSITION lines whose coordinates the track line loses
-    std::size_t nb_ignores = 0;       // "<POSITION>" tags where the reader does not look
+    std::size_t nb_inexacts = 0; // POSITION lines whose coordinates the track line loses
+    std::size_t nb_ignores = 0;  // "<POSITION>" tags where the reader does not look
     // points whose track line has no altitude field: a PCX5 reader refuses the file
     std::size_t nb_sans_altitude = 0;
     std::size_t nb_altitudes_fausses = 0; // altitudes a PCX5 reader reads as another number

@@ -25,7 +25,6 @@ std::optional<std::string_view> decimal(std::string_view& texte, double borne) {
     return debut.substr(0, debut.size() - texte.size());
 }
 
-
 } // namespace
 
 points_gpx::morceau points_gpx::garder(std::string_view texte) {

@@ -56,7 +56,6 @@ private:
     std::size_t ignores_ = 0;
 };
 
-
 // A text for XML: valid UTF-8 (a byte that is not becomes U+FFFD), without the
 // characters XML 1.0 forbids, its markup characters escaped.
 std::string texte_xml(std::string_view octets);

@@ -93,8 +93,8 @@ std::optional<texte_decimal> decimal_entier(std::string_view texte) {
     }
     const std::size_t point = texte.find('.');
     std::string_view entiers = texte.substr(0, point);
-    std::string_view decimales = point == std::string_view::npos ? std::string_view()
-                                                                   : texte.substr(point + 1);
+    std::string_view decimales =
+        point == std::string_view::npos ? std::string_view() : texte.substr(point + 1);
     const auto chiffres = [](std::string_view t) {
         return t.find_first_not_of("0123456789") == std::string_view::npos;
     };

@@ -89,10 +89,9 @@ std::string avertissement_pcx5(const rapport& r) {
     }
     // What a user of the file meets first: a reader that takes none of it.
     const std::string refus =
-        b.nb_sans_altitude == 0
-            ? std::string()
-            : "un lecteur PCX5 refusera tout le fichier (" +
-                  nombre_de(b.nb_sans_altitude, "point") + " sans altitude) ; ";
+        b.nb_sans_altitude == 0 ? std::string()
+                                : "un lecteur PCX5 refusera tout le fichier (" +
+                                      nombre_de(b.nb_sans_altitude, "point") + " sans altitude) ; ";
     return refus + problemes(b) + " sur " + nombre_de(b.nb_points, "point");
 }
 

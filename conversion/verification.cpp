@@ -148,13 +148,17 @@ void verification::examiner_altitude() {
     route = route.substr(0, route.find('<'));
     route = route.substr(std::min(route.find_first_not_of(" \t"), route.size()));
     route = route.substr(0, route.find_last_not_of(" \t") + 1);
-    if (altitude_conservee(colonnes_position_, caracteres(ligne, 13, 20), route, mot_altitude_)) {
+    // A regular POSITION line's columns are two words without blanks: any such
+    // columns split as they do.
+    const std::string_view colonnes =
+        position_reguliere_ ? std::string_view("45.000000,6.000000") : colonnes_position_;
+    if (altitude_conservee(colonnes, caracteres(ligne, 13, 20), route, mot_altitude_)) {
         return;
     }
     ++bilan_.nb_altitudes_fausses;
     if (constats_ != nullptr) {
-        constats_->constater({constat::genre::altitude, bilan_.nb_points, ligne_point_, route,
-                              mot_altitude_, NAN});
+        constats_->constater(
+            {constat::genre::altitude, bilan_.nb_points, ligne_point_, route, mot_altitude_, NAN});
     }
 }
 

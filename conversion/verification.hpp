@@ -76,8 +76,9 @@ public:
         finir_point();
         ++bilan_.nb_points;
         ligne_point_ = numero_ligne_;
-        colonnes_position_.assign(caracteres(ligne, 13, 31));
-        if (!forme_reguliere(ligne)) [[unlikely]] {
+        position_reguliere_ = forme_reguliere(ligne);
+        if (!position_reguliere_) [[unlikely]] {
+            colonnes_position_.assign(caracteres(ligne, 13, 31));
             examiner_position(ligne);
         }
         // The tag the reader takes starts at character 3 at the latest.
@@ -88,8 +89,8 @@ public:
     void autre(std::string_view ligne, bool altitude) {
         ++numero_ligne_;
         if (altitude) { // the last one decides, as in the track
-            avec_altitude_ = a_une_altitude(ligne);
             altitude_sure_ = colonne_reguliere(ligne);
+            avec_altitude_ = altitude_sure_ || a_une_altitude(ligne);
             if (!altitude_sure_ && bilan_.nb_points != 0) [[unlikely]] {
                 garder_altitude(ligne);
             }
@@ -116,27 +117,52 @@ private:
         return false;
     }
 
-    // An altitude column a reader reads back whole: eight characters of a number
-    // with its point ("1234.567"), the route's own number going on after them with
-    // decimals only, or ending there.
+    // An altitude column a reader reads back whole: after any blanks, a number of
+    // digits (" 244.820", "1234.567"), the route's own number going on after the
+    // column with decimals only, or ending there.
     static bool colonne_reguliere(std::string_view ligne) noexcept {
         if (ligne.size() < 20) {
             return false;
         }
         const char* p = ligne.data() + 12;
+        // The shape nearly every route writes ("1234.567", " 244.820"), ending with
+        // the column: a few byte tests.
+        if (ligne.size() > 20 && ligne[20] == '<' && p[4] == '.' && details::chiffre(p[3]) &&
+            details::chiffre(p[5]) && details::chiffre(p[6]) && details::chiffre(p[7])) {
+            int k = 0;
+            while (k < 3 && p[k] == ' ') {
+                ++k;
+            }
+            while (k < 3 && details::chiffre(p[k])) {
+                ++k;
+            }
+            if (k == 3) {
+                return true;
+            }
+        }
+        int i = 0;
+        while (i < 8 && p[i] == ' ') {
+            ++i;
+        }
+        if (i == 8 || !details::chiffre(p[i])) {
+            return false;
+        }
         int points = 0;
-        for (int i = 0; i < 8; ++i) {
+        for (; i < 8; ++i) {
             if (p[i] == '.') {
                 ++points;
             } else if (!details::chiffre(p[i])) {
                 return false;
             }
         }
-        if (points != 1 || p[0] == '.') {
+        if (points > 1) {
             return false;
         }
-        for (std::size_t i = 20; i < ligne.size() && ligne[i] != '<'; ++i) {
-            if (!details::chiffre(ligne[i])) {
+        if (points == 0) { // a whole number cut there would lose digits
+            return ligne.size() == 20 || ligne[20] == '<';
+        }
+        for (std::size_t k = 20; k < ligne.size() && ligne[k] != '<'; ++k) {
+            if (!details::chiffre(ligne[k])) {
                 return false;
             }
         }
@@ -178,11 +204,13 @@ private:
 
     observateur_constats* constats_;
     std::size_t numero_ligne_ = 0;
-    std::size_t ligne_point_ = 0; // the POSITION line of the point read last
-    bool avec_altitude_ = false;  // that point has an altitude field so far
-    bool altitude_sure_ = false;  // and its column reads back as the route's number
-    // The point's POSITION columns and, when its altitude is not plainly sure, its
-    // ALTITUDE line, for the careful judgement once the point is complete.
+    std::size_t ligne_point_ = 0;     // the POSITION line of the point read last
+    bool avec_altitude_ = false;      // that point has an altitude field so far
+    bool altitude_sure_ = false;      // and its column reads back as the route's number
+    bool position_reguliere_ = false; // its POSITION columns hold no blank
+    // The point's POSITION columns when they are not regular and, when its altitude
+    // is not plainly sure, its ALTITUDE line, for the careful judgement once the
+    // point is complete.
     std::string colonnes_position_, ligne_altitude_, mot_altitude_;
     bilan_verification bilan_;
 };
