@@ -14,15 +14,39 @@ namespace conversion {
 
 namespace {
 
-// The text `texte` begins with when it is a decimal number ("-21.1234567"), within
-// `borne` either way; the rest is left in `texte`.
-std::optional<std::string_view> decimal(std::string_view& texte, double borne) {
-    const std::string_view debut = texte;
-    const std::optional<double> valeur = lire_decimal(texte);
-    if (!valeur || !(std::fabs(*valeur) <= borne)) {
-        return std::nullopt;
+// The text `texte` begins with when it is a decimal number ("-21.1234567"; a plus
+// sign, which GPX's numbers may not carry, left out), the rest left in `texte`.
+std::optional<std::string_view> decimal(std::string_view& texte) {
+    std::string_view reste = texte;
+    if (reste.starts_with('+')) {
+        reste.remove_prefix(1);
     }
-    return debut.substr(0, debut.size() - texte.size());
+    const auto nombre = prefixe_decimal(reste);
+    if (nombre) {
+        texte = reste;
+    }
+    return nombre;
+}
+
+// |nombre| against a bound in whole degrees, on the text: -1 within, 0 equal, 1 past.
+int comparer_a(std::string_view nombre, std::string_view borne) {
+    const auto d = decimal_entier(nombre);
+    if (!d) {
+        return 1;
+    }
+    if (d->entiers.size() != borne.size()) {
+        return d->entiers.size() < borne.size() ? -1 : 1;
+    }
+    if (d->entiers != borne) {
+        return d->entiers < borne ? -1 : 1;
+    }
+    return d->decimales.empty() ? 0 : 1;
+}
+
+// A number that runs to the end of a line cut where the reader stops may be cut
+// itself: another number.
+bool peut_etre_coupe(std::string_view ligne, std::string_view reste) {
+    return ligne.size() >= longueur_lue && reste.empty();
 }
 
 } // namespace
@@ -39,29 +63,62 @@ points_gpx::morceau points_gpx::garder(std::string_view texte) {
 
 // "45.123456,6.123456</POSITION>" after character 12: the latitude, a comma, the
 // longitude, then the closing tag or nothing.
+// GPX 1.1 wants -90 <= lat <= 90 and -180 <= lon < 180, judged on the text: 180 is
+// written as -180, the same meridian.
 void points_gpx::position(std::string_view ligne) {
     std::string_view reste = caracteres(ligne, 13, ligne.size());
-    const auto lat = decimal(reste, 90);
-    bool lu = lat && reste.starts_with(',');
+    const auto lat = decimal(reste);
+    bool lu = lat && comparer_a(*lat, "90") <= 0 && reste.starts_with(',');
     std::optional<std::string_view> lon;
+    int bord = 1;
     if (lu) {
         reste.remove_prefix(1);
-        lon = decimal(reste, 180);
-        lu = lon && (reste.empty() || reste.starts_with('<'));
+        lon = decimal(reste);
+        bord = lon ? comparer_a(*lon, "180") : 1;
+        lu = lon && bord <= 0 &&
+             (reste.starts_with('<') || (reste.empty() && !peut_etre_coupe(ligne, reste)));
     }
     dernier_garde_ = lu;
     if (!lu) {
         ++ignores_;
         return;
     }
-    points_.push_back({garder(*lat), garder(*lon), {}});
+    std::string_view longitude = *lon;
+    std::string ouest;
+    if (bord == 0 && !longitude.starts_with('-')) {
+        ouest = "-" + std::string(longitude);
+        longitude = ouest;
+    }
+    points_.push_back({garder(*lat), garder(longitude), {}});
 }
 
 void points_gpx::altitude(std::string_view ligne) {
-    if (dernier_garde_) {
-        const std::optional<nombre_lu> nombre = altitude_de_ligne(ligne);
-        points_.back().ele = nombre ? garder(nombre->texte) : morceau{};
+    if (!dernier_garde_) {
+        return;
     }
+    // "+15" is 15; a number cut with its line would be another one: its point is left
+    // out and counted.
+    std::string_view texte = caracteres(ligne, 13, ligne.size());
+    const bool fermee = texte.find('<') != std::string_view::npos;
+    if (!fermee && ligne.size() >= longueur_lue) {
+        points_.pop_back();
+        ++ignores_;
+        dernier_garde_ = false;
+        return;
+    }
+    std::string_view sans_plus =
+        texte.substr(std::min(texte.find_first_not_of(" \t"), texte.size()));
+    if (sans_plus.starts_with('+')) {
+        // The same line without its plus sign, read as any other.
+        const std::string sans_signe =
+            std::string(ligne.substr(0, ligne.size() - sans_plus.size())) +
+            std::string(sans_plus.substr(1));
+        const std::optional<nombre_lu> nombre = altitude_de_ligne(sans_signe);
+        points_.back().ele = nombre ? garder(nombre->texte) : morceau{};
+        return;
+    }
+    const std::optional<nombre_lu> nombre = altitude_de_ligne(ligne);
+    points_.back().ele = nombre ? garder(nombre->texte) : morceau{};
 }
 
 std::string texte_xml(std::string_view octets) {
@@ -93,6 +150,9 @@ std::string texte_xml(std::string_view octets) {
                 break;
             case '"':
                 texte += "&quot;";
+                break;
+            case '\r': // a parser reads a raw CR back as LF
+                texte += "&#13;";
                 break;
             default:
                 texte.append(octets.substr(i, n));

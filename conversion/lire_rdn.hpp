@@ -10,12 +10,6 @@
 
 namespace conversion {
 
-// The characters of a line that anything looks at: the track's first 31, the
-// check's coordinates and its search for a POSITION tag out of place. The rest of a
-// longer line is passed over without being kept, so that memory follows the track,
-// not the longest line.
-inline constexpr std::size_t longueur_lue = 256;
-
 // Reads a route file to its end: its POSITION and ALTITUDE lines into the track,
 // every line to the check, each POSITION and ALTITUDE line to the observer, in one
 // pass; the check has judged a POSITION line when the observer sees it. Any of

@@ -81,12 +81,33 @@ TEST(EcrireGpx, LesPointsCommeLaRouteLesEcrit) {
                  "      <trkpt lat=\"45.1\" lon=\"6.1\"><ele>200</ele></trkpt>\n", 0},
              cas{"illisibles",
                  "abcPOSITION\n" + position("45.1;6.1") + position("45.1,6.1x") +
-                     position("+45.1,6.1") + position("45.1,") + position("1e2,6.1"),
+                     position("45.1,") + position("1e2,6.1") + position("++45.1,6.1"),
                  "", 6},
+             // GPX's numbers carry no plus sign: the same number without it.
+             cas{"signe_plus", position("+45.1,+6.1") + altitude("+15"),
+                 "      <trkpt lat=\"45.1\" lon=\"6.1\"><ele>15</ele></trkpt>\n", 0},
+             // The bounds judged on the text: 90 and -180 within, 180 written as -180,
+             // the same meridian, which GPX 1.1 wants below 180.
              cas{"hors_de_la_terre",
                  position("90.5,6.1") + position("45.1,-180.000001") + position("-90,180") +
-                     altitude("1"),
-                 "      <trkpt lat=\"-90\" lon=\"180\"><ele>1</ele></trkpt>\n", 2},
+                     altitude("1") + position("90.000000000000000001,6.5") +
+                     position("90.000,180.000000") + position("45.1,180.0000001"),
+                 "      <trkpt lat=\"-90\" lon=\"-180\"><ele>1</ele></trkpt>\n"
+                 "      <trkpt lat=\"90.000\" lon=\"-180.000000\"/>\n",
+                 4},
+             // A number that runs to where the reader cuts a line (256 characters)
+             // would be written as another number: its point is left out.
+             cas{"nombres_coupes",
+                 position("45.5,6." + std::string(250, '0') + "5") +
+                     position("6." + std::string(232, '0') + "123456789,6.5") +
+                     position("45.5,6.5") + altitude("1" + std::string(250, '0')) +
+                     position("45.6,6.6") + altitude("12"),
+                 "      <trkpt lat=\"45.6\" lon=\"6.6\"><ele>12</ele></trkpt>\n", 3},
+             // Both tags on one line: the point the PCX5 file keeps, with its
+             // coordinates.
+             cas{"deux_balises_sur_une_ligne",
+                 "\t\t<POSITION>45.1,6.1</POSITION><ALTITUDE>1000.000000</ALTITUDE>\r\n",
+                 "      <trkpt lat=\"45.1\" lon=\"6.1\"/>\n", 0},
              // An ignored point's altitude is no one's.
              cas{"altitude_d_un_point_ignore",
                  position("45.1,6.1") + position("x") + altitude("300"),
@@ -120,6 +141,8 @@ TEST(EcrireGpx, NomsEnXml) {
                  "fin",
                  "fin"},
              cas{"\xf0\x9f\x97\xbb", "\xf0\x9f\x97\xbb"},
+             // A parser reads a raw CR back as LF.
+             cas{"cr\rnom", "cr&#13;nom"},
          }) {
         EXPECT_EQ(conversion::texte_xml(c.nom), c.xml) << c.nom;
     }
