@@ -9,6 +9,7 @@ depot=$(cd "$(dirname "$0")/.." && pwd)
 commit=${1:-HEAD} dossier=${2:-$depot/..}
 version=$(dpkg-parsechangelog -l "$depot/debian/changelog" -S Version)
 version=${version%-*}
+mkdir -p "$dossier"
 archive="$dossier/rdn2pcx5_$version.orig.tar.xz"
 git -C "$depot" archive --format=tar --prefix="rdn2pcx5-$version/" "$commit" -- . ':(exclude)debian' |
     xz -6 -T1 >"$archive"
