@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if (a.nb_points != t.nb_points() || b.nb_points != a.nb_points ||
         b.nb_inexacts != a.nb_inexacts || b.nb_ignores != a.nb_ignores ||
         b.nb_sans_altitude != a.nb_sans_altitude ||
-        constats.nb != a.nb_inexacts + a.nb_ignores + a.nb_sans_altitude) {
+        b.nb_altitudes_fausses != a.nb_altitudes_fausses ||
+        constats.nb !=
+            a.nb_inexacts + a.nb_ignores + a.nb_sans_altitude + a.nb_altitudes_fausses) {
         std::abort();
     }
     return 0;
