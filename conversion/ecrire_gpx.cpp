@@ -86,7 +86,9 @@ void points_gpx::position(std::string_view ligne) {
     std::string_view longitude = *lon;
     std::string ouest;
     if (bord == 0 && !longitude.starts_with('-')) {
-        ouest = "-" + std::string(longitude);
+        ouest.reserve(longitude.size() + 1);
+        ouest += '-';
+        ouest.append(longitude);
         longitude = ouest;
     }
     points_.push_back({garder(*lat), garder(longitude), {}});
@@ -110,9 +112,8 @@ void points_gpx::altitude(std::string_view ligne) {
         texte.substr(std::min(texte.find_first_not_of(" \t"), texte.size()));
     if (sans_plus.starts_with('+')) {
         // The same line without its plus sign, read as any other.
-        const std::string sans_signe =
-            std::string(ligne.substr(0, ligne.size() - sans_plus.size())) +
-            std::string(sans_plus.substr(1));
+        std::string sans_signe(ligne.substr(0, ligne.size() - sans_plus.size()));
+        sans_signe.append(sans_plus.substr(1));
         const std::optional<nombre_lu> nombre = altitude_de_ligne(sans_signe);
         points_.back().ele = nombre ? garder(nombre->texte) : morceau{};
         return;

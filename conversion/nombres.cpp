@@ -195,7 +195,9 @@ bool a_5e7_pres(const texte_decimal& a, const texte_decimal& b) {
     // Zero has no sign.
     const bool memes_signes = a.negatif == b.negatif || x.empty() || y.empty();
     const std::string ecart = memes_signes ? difference(x, y) : somme(x, y);
-    return au_moins("5" + std::string(echelle - 7, '0'), ecart);
+    std::string seuil(echelle - 6, '0'); // 5e-7 at this scale
+    seuil.front() = '5';
+    return au_moins(seuil, ecart);
 }
 
 } // namespace conversion

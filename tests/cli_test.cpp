@@ -371,7 +371,7 @@ TEST_F(Cli, NomsAffichesEchappes) {
 TEST_F(Cli, TextesRedirigesCommeCeuxDeCmd) {
     const fs::path guyane = dossier / "guyane.rdn";
     outils::ecrire_octets(guyane, "\t\t<POSITION>5.123456,-52.123456</POSITION>\r\n"
-                                  "\t\t<ALTITUDE>12.000</ALTITUDE>\r\n");
+                                  "\t\t<ALTITUDE>0012.000</ALTITUDE>\r\n");
     const unsigned page = ::GetOEMCP();
     ASSERT_TRUE(page == 437 || page == 850) << page;
     struct cas {
