@@ -103,9 +103,9 @@ private:
     const nom_fichier& route_;
 };
 
-// Reads each route, writes nothing: 0 all exact, 3 a point in question or none at
-// all, 1 a file unread. Each point in question is printed as it is found, then the
-// route's count.
+// Reads each route, writes nothing: 0 all exact, 3 a point in question, none at
+// all or another number than the route announces, 1 a file unread. Each point in
+// question is printed as it is found, then the route's count.
 int verifier(const commande& c, std::ostream& sortie, std::ostream& erreurs, flux_fermes fermes) {
     bool echec = false, inexact = false;
     for (const nom_fichier& route : c.fichiers) {
@@ -124,7 +124,7 @@ int verifier(const commande& c, std::ostream& sortie, std::ostream& erreurs, flu
             });
             const conversion::bilan_verification& b = v.bilan();
             sortie << messages::ligne_bilan(b, route) << '\n';
-            inexact = inexact || !b.exact() || b.sans_position();
+            inexact = inexact || !b.exact() || b.sans_position() || !b.complet();
         } catch (const erreur_es& e) {
             erreurs << messages::echec_conversion(e, route, nom_fichier({}), false) << '\n';
             echec = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace conversion {
@@ -13,6 +14,11 @@ struct bilan_verification {
     // points whose track line has no altitude field: a PCX5 reader refuses the file
     std::size_t nb_sans_altitude = 0;
     std::size_t nb_altitudes_fausses = 0; // altitudes a PCX5 reader reads as another number
+    // the points the route announces (<NB_ETAPES>), when it says
+    std::optional<std::size_t> nb_annonces;
+    // Every point the route announces is in it: POSITION lines and tags passed over
+    // alike. A route cut short on its disk holds fewer.
+    bool complet() const noexcept { return !nb_annonces || *nb_annonces == nb_points + nb_ignores; }
     bool exact() const noexcept {
         return nb_inexacts == 0 && nb_ignores == 0 && nb_sans_altitude == 0 &&
                nb_altitudes_fausses == 0;
@@ -33,6 +39,9 @@ struct constat {
         // a point whose altitude column a PCX5 reader reads as another number: a part
         // of the closing tag ("850.5</A") reads as 0
         altitude,
+        // the route announces another number of points than it holds: `point` is the
+        // number it holds, `ligne` the announcing line, `route` the number announced
+        etapes,
     };
     genre quoi;
     std::size_t point; // the point's number; ignored: the points read before it

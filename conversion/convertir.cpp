@@ -15,6 +15,7 @@ rapport convertir(source_route& route, cible_sortie& sortie, const format_sortie
         format.transcrire(
             route.flux(), v, o, [&sortie] { sortie.tronquer(); }, sortie.flux(), nom_trace, r);
         r.bilan = v.bilan();
+        r.description = v.informations().description();
     });
     route.fermer();
     sortie.fermer();

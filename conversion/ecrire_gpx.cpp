@@ -175,13 +175,17 @@ void ecrire(std::streambuf& sortie, std::string_view texte) {
 
 } // namespace
 
-void ecrire_gpx(std::streambuf& sortie, const points_gpx& points, std::string_view nom) {
+void ecrire_gpx(std::streambuf& sortie, const points_gpx& points, std::string_view nom,
+                std::string_view description) {
     ecrire(sortie, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                    "<gpx version=\"1.1\" creator=\"rdn2pcx5\" "
                    "xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
                    "  <trk>\n");
     if (!nom.empty()) {
         ecrire(sortie, "    <name>" + texte_xml(nom) + "</name>\n");
+    }
+    if (!description.empty()) {
+        ecrire(sortie, "    <desc>" + texte_xml(description) + "</desc>\n");
     }
     ecrire(sortie, "    <trkseg>\n");
     std::string ligne;

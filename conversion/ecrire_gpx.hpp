@@ -60,8 +60,9 @@ private:
 // characters XML 1.0 forbids, its markup characters escaped.
 std::string texte_xml(std::string_view octets);
 
-// Writes a GPX 1.1 file of one track in one segment, named `nom` (no name when it is
-// empty); a short write is an I/O failure.
-void ecrire_gpx(std::streambuf& sortie, const points_gpx& points, std::string_view nom);
+// Writes a GPX 1.1 file of one track in one segment, named `nom` and described by
+// `description` (UTF-8; each left out when empty); a short write is an I/O failure.
+void ecrire_gpx(std::streambuf& sortie, const points_gpx& points, std::string_view nom,
+                std::string_view description = {});
 
 } // namespace conversion

@@ -51,7 +51,7 @@ void transcrire_gpx(std::streambuf& route, verification& v, observateur_position
     deux_observateurs observateurs(points, o);
     lire_rdn(route, nullptr, &v, &observateurs);
     vider();
-    ecrire_gpx(sortie, points, nom_trace);
+    ecrire_gpx(sortie, points, nom_trace, v.informations().description());
     r.nb_ecrits = points.nb_points();
     r.nb_laisses = points.nb_ignores() + v.bilan().nb_ignores;
 }

@@ -1,15 +1,24 @@
 #include "lire_rdn.hpp"
 
 #include "caracteres.hpp"
+#include "informations.hpp"
 #include "lignes.hpp"
 
 namespace conversion {
 
 void lire_rdn(std::streambuf& route, trace* t, verification* v, observateur_positions* o) {
-    lecteur_lignes lecteur(route, longueur_lue);
-    lecteur.pour_chaque_ligne([t, v, o](std::string_view ligne) {
+    // The route's description may take a long line: the check keeps more of each
+    // for it, the rest takes what it always took.
+    lecteur_lignes lecteur(route,
+                           v != nullptr ? informations_route::longueur_gardee : longueur_lue);
+    lecteur.pour_chaque_ligne([t, v, o](std::string_view entiere) {
+        const std::string_view ligne = entiere.substr(0, longueur_lue);
         const std::string_view etiquette = caracteres(ligne, 4, 11);
-        if (etiquette == "POSITION") {
+        const bool position = etiquette == "POSITION";
+        if (v != nullptr) {
+            v->information(entiere, position || etiquette == "ALTITUDE");
+        }
+        if (position) {
             if (t != nullptr) {
                 t->ajouter_position(ligne);
             }

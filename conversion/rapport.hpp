@@ -3,6 +3,7 @@
 #include "constats.hpp"
 
 #include <cstddef>
+#include <string>
 
 namespace conversion {
 
@@ -13,6 +14,7 @@ struct rapport {
     std::size_t nb_ecrits = 0;  // points the output holds
     std::size_t nb_laisses = 0; // points of the route the output leaves out
     bool termine = false;       // the output written whole and closed
+    std::string description;    // the route's own, as UTF-8 text; empty when it has none
 };
 
 } // namespace conversion

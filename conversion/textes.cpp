@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 namespace conversion::textes {
 
@@ -20,6 +21,23 @@ std::string problemes(const bilan_verification& b) {
     if (b.nb_altitudes_fausses != 0) {
         texte += ", " + std::to_string(b.nb_altitudes_fausses) +
                  (b.nb_altitudes_fausses >= 2 ? " altitudes fausses" : " altitude fausse");
+    }
+    return texte;
+}
+
+// "la route annonce 500 points, en contient 498": what a file cut short looks like.
+std::string annonce(const bilan_verification& b) {
+    return "la route annonce " + nombre_de(*b.nb_annonces, "point") + ", en contient " +
+           std::to_string(b.nb_points + b.nb_ignores);
+}
+
+// The parts of a text, " ; " between them, the empty ones left out.
+std::string joindre(std::initializer_list<std::string> parties) {
+    std::string texte;
+    for (const std::string& p : parties) {
+        if (!p.empty()) {
+            texte += texte.empty() ? p : " ; " + p;
+        }
     }
     return texte;
 }
@@ -48,13 +66,14 @@ std::string nombre_de(std::size_t n, std::string_view singulier) {
 
 std::string bilan(const bilan_verification& b) {
     const std::string points = nombre_de(b.nb_points, "point") + ", ";
+    const std::string fin = b.complet() ? std::string() : " ; " + annonce(b);
     if (b.sans_position()) {
-        return points + "aucune ligne POSITION";
+        return points + "aucune ligne POSITION" + fin;
     }
     if (b.exact()) {
-        return points + (b.nb_points == 1 ? "exact" : "tous exacts");
+        return points + (b.nb_points == 1 ? "exact" : "tous exacts") + fin;
     }
-    return points + problemes(b);
+    return points + problemes(b) + fin;
 }
 
 std::string constat(const conversion::constat& c, citation citer) {
@@ -72,6 +91,10 @@ std::string constat(const conversion::constat& c, citation citer) {
                ", qu'un lecteur PCX5 lira " + (lue ? cite(c.pcx5, citer) : std::string("0")) +
                " m (colonne « " + cite(c.pcx5, citer) + " »)";
     }
+    case constat::genre::etapes:
+        return "la route annonce " + cite(c.route, citer) +
+               (c.route == "0" || c.route == "1" ? " point" : " points") + ", en contient " +
+               std::to_string(c.point);
     case constat::genre::inexact:
         break;
     }
@@ -81,29 +104,32 @@ std::string constat(const conversion::constat& c, citation citer) {
 
 std::string avertissement_pcx5(const rapport& r) {
     const bilan_verification& b = r.bilan;
+    const std::string incomplet = b.complet() ? std::string() : annonce(b);
     if (b.sans_position()) {
-        return "aucune ligne POSITION";
+        return joindre({"aucune ligne POSITION", incomplet});
     }
     if (b.exact()) {
-        return {};
+        return incomplet;
     }
     // What a user of the file meets first: a reader that takes none of it.
-    const std::string refus =
-        b.nb_sans_altitude == 0 ? std::string()
-                                : "un lecteur PCX5 refusera tout le fichier (" +
-                                      nombre_de(b.nb_sans_altitude, "point") + " sans altitude) ; ";
-    return refus + problemes(b) + " sur " + nombre_de(b.nb_points, "point");
+    const std::string refus = b.nb_sans_altitude == 0
+                                  ? std::string()
+                                  : "un lecteur PCX5 refusera tout le fichier (" +
+                                        nombre_de(b.nb_sans_altitude, "point") + " sans altitude)";
+    return joindre({refus, incomplet, problemes(b) + " sur " + nombre_de(b.nb_points, "point")});
 }
 
 std::string avertissement_gpx(const rapport& r) {
+    const std::string incomplet = r.bilan.complet() ? std::string() : annonce(r.bilan);
     if (r.bilan.sans_position()) {
-        return "aucune ligne POSITION";
+        return joindre({"aucune ligne POSITION", incomplet});
     }
-    if (r.nb_laisses == 0) {
-        return {};
-    }
-    return nombre_de(r.nb_laisses, "point") + (r.nb_laisses >= 2 ? " ignorés, " : " ignoré, ") +
-           std::to_string(r.nb_ecrits) + " dans le fichier GPX";
+    const std::string laisses = r.nb_laisses == 0
+                                    ? std::string()
+                                    : nombre_de(r.nb_laisses, "point") +
+                                          (r.nb_laisses >= 2 ? " ignorés, " : " ignoré, ") +
+                                          std::to_string(r.nb_ecrits) + " dans le fichier GPX";
+    return joindre({incomplet, laisses});
 }
 
 std::string nom_trace(std::string_view nom_fichier) {

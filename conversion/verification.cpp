@@ -162,6 +162,20 @@ void verification::examiner_altitude() {
     }
 }
 
+void verification::terminer() {
+    finir_point();
+    bilan_.nb_annonces = informations_.nb_etapes();
+    if (!bilan_.complet() && constats_ != nullptr) {
+        const std::string annonce = std::to_string(*bilan_.nb_annonces);
+        constats_->constater({constat::genre::etapes,
+                              bilan_.nb_points + bilan_.nb_ignores,
+                              informations_.ligne_nb_etapes(),
+                              annonce,
+                              {},
+                              NAN});
+    }
+}
+
 void verification::noter_sans_altitude() {
     ++bilan_.nb_sans_altitude;
     if (constats_ != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "caracteres.hpp"
 #include "constats.hpp"
+#include "informations.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -100,10 +101,21 @@ public:
         }
     }
 
-    // Once the route has been read: its last point is judged.
-    void terminer() { finir_point(); }
+    // Every line, before position() or autre(), as much of it as the reader keeps
+    // for the route's own informations; `point` when it is a POSITION or ALTITUDE
+    // line, which holds none unless a description runs over it.
+    void information(std::string_view ligne, bool point) {
+        if (!point || informations_.en_description()) {
+            informations_.ligne(ligne, numero_ligne_ + 1);
+        }
+    }
+
+    // Once the route has been read: its last point is judged, and the number of
+    // points against the number the route announces.
+    void terminer();
 
     const bilan_verification& bilan() const noexcept { return bilan_; }
+    const informations_route& informations() const noexcept { return informations_; }
 
 private:
     // Characters 13 to 20 of an ALTITUDE line, the track's altitude text, hold more
@@ -213,6 +225,7 @@ private:
     // point is complete.
     std::string colonnes_position_, ligne_altitude_, mot_altitude_;
     bilan_verification bilan_;
+    informations_route informations_;
 };
 
 } // namespace conversion

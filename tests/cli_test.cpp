@@ -976,16 +976,24 @@ INSTANTIATE_TEST_SUITE_P(
                 ignore_ligne,
             "1 point, 1 inexact, 1 ignoré\n"},
         // Each line a finding is about, the point's own line for its altitude.
-        cas_verification{"reunion_et_decalee",
-                         etape + "\t\t<POSITION>-21.123456,55.123456</POSITION>\r\n"
-                                 "\t\t\t<POSITION>45.123456,6.123456</POSITION>\r\n"
-                                 "   <POSITION>45.123456,6.123456</POSITION>\r\n",
-                         3,
-                         "@:5: point 2 : -21.123456,55.123456 → N-21.123450 E00,55.1234\n"
-                         "@:6" +
-                             ignore_ligne + "@:7" + ignore_ligne +
-                             "@:5: point 2 : sans altitude : un lecteur PCX5 refuse tout le fichier\n",
-                         "2 points, 1 inexact, 2 ignorés, 1 sans altitude\n"}),
+        cas_verification{
+            "reunion_et_decalee",
+            etape + "\t\t<POSITION>-21.123456,55.123456</POSITION>\r\n"
+                    "\t\t\t<POSITION>45.123456,6.123456</POSITION>\r\n"
+                    "   <POSITION>45.123456,6.123456</POSITION>\r\n",
+            3,
+            "@:5: point 2 : -21.123456,55.123456 → N-21.123450 E00,55.1234\n"
+            "@:6" +
+                ignore_ligne + "@:7" + ignore_ligne +
+                "@:5: point 2 : sans altitude : un lecteur PCX5 refuse tout le fichier\n",
+            "2 points, 1 inexact, 2 ignorés, 1 sans altitude\n"},
+        // A file cut short: fewer points than it announces.
+        cas_verification{"coupee",
+                         "<RANDO>\r\n\t<INFORMATIONS>\r\n\t\t<NB_ETAPES>3</NB_ETAPES>\r\n"
+                         "\t</INFORMATIONS>\r\n" +
+                             etape + etape,
+                         3, "@:3: la route annonce 3 points, en contient 2\n",
+                         "2 points, tous exacts ; la route annonce 3 points, en contient 2\n"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 // A route's bytes in a finding reach the terminal escaped: a POSITION line cannot
@@ -1009,7 +1017,8 @@ TEST_F(Cli, VerifierPlusieursRoutes) {
     EXPECT_EQ(r.code, 3);
     EXPECT_EQ(r.sortie,
               utf8(route) + ":17: point 4 : -8.500000,-0.000001 → N-8.5000000 W000.000001\n" +
-                  utf8(route) + ":17: point 4 : sans altitude : un lecteur PCX5 refuse tout le fichier\n" +
+                  utf8(route) +
+                  ":17: point 4 : sans altitude : un lecteur PCX5 refuse tout le fichier\n" +
                   affiche(route) + " : 4 points, 1 inexact, 0 ignoré, 1 sans altitude\n" +
                   utf8(guyane) + ":1: point 1 : 5.123456,-52.123456 → N5.123456,0 E0052.12345\n" +
                   affiche(guyane) + " : 1 point, 1 inexact, 0 ignoré\n");

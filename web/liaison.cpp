@@ -118,8 +118,10 @@ public:
         if (total_++ >= nombre_) {
             return;
         }
-        points_.push_back(
-            c.quoi == conversion::constat::genre::ignore ? 0.0 : static_cast<double>(c.point));
+        points_.push_back(c.quoi == conversion::constat::genre::ignore ||
+                                  c.quoi == conversion::constat::genre::etapes
+                              ? 0.0
+                              : static_cast<double>(c.point));
         lignes_.append("ligne ").append(std::to_string(c.ligne)).append(" : ");
         lignes_.append(textes::constat(c)).append(1, '\n');
     }
@@ -243,6 +245,8 @@ val convertir_zone(std::size_t taille, std::string nom_fichier, std::size_t poin
             resultat.set("nb_sans_altitude", static_cast<double>(b.nb_sans_altitude));
             resultat.set("exact", b.exact() && !b.sans_position());
             resultat.set("sans_position", b.sans_position());
+            resultat.set("complet", b.complet());
+            resultat.set("description", r.description);
             resultat.set("constats", constats.donnees());
             resultat.set("distance_km", profil.distance_km());
             resultat.set("d_plus", profil.d_plus());

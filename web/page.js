@@ -116,7 +116,10 @@ function resultat(fichier, chemin, r, idRoute, differer, essai = false) {
     article.append(element('p', {}, r.erreur));
     return [article, `${nom} : ${r.erreur}`];
   }
-  article.append(element('p', { class: `bilan ${r.exact ? 'exact' : 'inexact'}` },
+  if (r.description) {
+    article.append(element('p', { class: 'description' }, r.description));
+  }
+  article.append(element('p', { class: `bilan ${r.exact && r.complet ? 'exact' : 'inexact'}` },
                          `${nom} : ${r.textes.bilan}`));
   if (r.sans_position) {
     article.append(element('p', { class: 'explication' },

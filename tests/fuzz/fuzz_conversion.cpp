@@ -20,6 +20,14 @@ struct constats_bornes final : conversion::observateur_constats {
     std::size_t nb = 0;
     void constater(const conversion::constat& c) override {
         ++nb;
+        // The count of points the route announces comes once the route is read.
+        if (c.quoi == conversion::constat::genre::etapes) {
+            const conversion::bilan_verification& b = v->bilan();
+            if (c.point != b.nb_points + b.nb_ignores || b.complet()) {
+                std::abort();
+            }
+            return;
+        }
         if (c.ligne == 0 || c.point > v->bilan().nb_points ||
             (c.quoi == conversion::constat::genre::inexact && c.point == 0)) {
             std::abort();
@@ -50,9 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if (a.nb_points != t.nb_points() || b.nb_points != a.nb_points ||
         b.nb_inexacts != a.nb_inexacts || b.nb_ignores != a.nb_ignores ||
         b.nb_sans_altitude != a.nb_sans_altitude ||
-        b.nb_altitudes_fausses != a.nb_altitudes_fausses ||
-        constats.nb !=
-            a.nb_inexacts + a.nb_ignores + a.nb_sans_altitude + a.nb_altitudes_fausses) {
+        b.nb_altitudes_fausses != a.nb_altitudes_fausses || b.nb_annonces != a.nb_annonces ||
+        w.informations().description() != v.informations().description() ||
+        constats.nb != a.nb_inexacts + a.nb_ignores + a.nb_sans_altitude + a.nb_altitudes_fausses +
+                           (a.complet() ? 0 : 1)) {
         std::abort();
     }
     return 0;

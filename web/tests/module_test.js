@@ -22,6 +22,9 @@ const routes = {
                       '\t\t\t<POSITION>45.123456,6.123456</POSITION>\r\n' +
                       '   <POSITION>45.123456,6.123456</POSITION>\r\n',
   sept_decimales: '\t\t<POSITION>45.1234567,6.1234567</POSITION>\n',
+  coupee_decrite: '<RANDO>\r\n\t<INFORMATIONS>\r\n\t\t<NB_ETAPES>3</NB_ETAPES>\r\n' +
+                  '\t\t<DESCRIPTION>Col d\'\xe9t\xe9 &amp; lac</DESCRIPTION>\r\n' +
+                  '\t</INFORMATIONS>\r\n' + etape + etape,
 };
 
 (async () => {
@@ -83,14 +86,20 @@ const routes = {
       });
       const bilanCli = sortie.split('\n').find((l) => l.startsWith(`${fichier} : `));
       assert.strictEqual(r.textes.bilan, bilanCli.slice(fichier.length + 3), `${nom} : bilan`);
-      const compte = (mot) => Number((new RegExp(`(\\d+) ${mot}`).exec(sortie) || [0, 0])[1]);
+      const compte = (mot) => Number((new RegExp(`(\\d+) ${mot}`).exec(bilanCli) || [0, 0])[1]);
       assert.strictEqual(r.nb_points, compte('points?'), `${nom} : points`);
       assert.strictEqual(r.nb_inexacts, compte('inexacts?'), `${nom} : inexacts`);
       assert.strictEqual(r.nb_ignores, compte('ignorés?'), `${nom} : ignorés`);
       assert.strictEqual(r.nb_sans_altitude, compte('sans altitude'), `${nom} : sans altitude`);
       assert.strictEqual(r.inexacts.reduce((s, x) => s + x, 0), r.nb_inexacts,
                          `${nom} : inexacts dessinés`);
+      assert.strictEqual(r.complet, !bilanCli.includes('la route annonce'), `${nom} : complet`);
     }
+    // The route's own description, as text, for the page and the GPX file.
+    const r = convertir(Buffer.from(routes.coupee_decrite, 'latin1'));
+    assert.strictEqual(r.description, 'Col d\'été & lac');
+    assert.ok(Buffer.from(r.gpx).toString('utf8').includes('<desc>Col d&apos;été &amp; lac</desc>'));
+    assert.strictEqual(convertir(Buffer.from(routes.exacte, 'latin1')).description, '');
   } finally {
     fs.rmSync(dossier, { recursive: true });
   }
