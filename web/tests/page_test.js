@@ -218,6 +218,27 @@ async function attendreFichier(chemin) {
       ['longue.rdn : 60000 points, tous exacts', 'guyane.rdn : 2 points, 2 inexacts, 0 ignoré',
        'boucle.rdn : 4 points, 1 inexact, 0 ignoré, 1 sans altitude']);
 
+    // The route's own description under its name; a route cut short said so.
+    const decrite = path.join(travail, 'decrite.rdn');
+    fs.writeFileSync(decrite, Buffer.from(
+      '<RANDO>\r\n\t<INFORMATIONS>\r\n\t\t<NB_ETAPES>3</NB_ETAPES>\r\n' +
+      '\t\t<DESCRIPTION>Tour du lac d\'\xe9t\xe9 &amp; col\r\n2 h</DESCRIPTION>\r\n' +
+      '\t</INFORMATIONS>\r\n\t<ETAPE>\r\n\t\t<POSITION>45.123456,6.123456</POSITION>\r\n' +
+      '\t\t<ALTITUDE>1234.567</ALTITUDE>\r\n\t</ETAPE>\r\n</RANDO>\r\n', 'latin1'));
+    await page.evaluate(() => { document.getElementById('resultats').textContent = ''; });
+    await entree.uploadFile(decrite);
+    await page.waitForFunction(() => document.querySelectorAll('#resultats .bilan').length === 1,
+                               { timeout: 0 });
+    assert.deepStrictEqual(await page.$eval('#resultats article', (a) => ({
+      suite: a.querySelector('h2').nextElementSibling.className,
+      description: a.querySelector('.description').innerText,
+      bilan: a.querySelector('.bilan').textContent,
+      alerte: a.querySelector('.bilan').classList.contains('inexact'),
+    })), {
+      suite: 'description', description: 'Tour du lac d\'été & col\n2 h',
+      bilan: 'decrite.rdn : 1 point, exact ; la route annonce 3 points, en contient 1', alerte: true,
+    });
+
     // A huge number of points in question: the list capped, the track drawn whole as
     // in question, the next file converted.
     const beaucoup = path.join(travail, 'beaucoup.rdn');
