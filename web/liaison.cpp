@@ -6,9 +6,11 @@
 // The route and the output files live in room the module keeps from one route to
 // the next: memory costs most at its first touch, and the page writes a route
 // straight into that room as it reads it.
+#include "carte_route.hpp"
 #include "profil_route.hpp"
 
 #include "conversion/convertir.hpp"
+#include "conversion/ecrire_gpx.hpp"
 #include "conversion/erreur_es.hpp"
 #include "conversion/formats.hpp"
 #include "conversion/textes.hpp"
@@ -148,16 +150,23 @@ private:
     double ecart_max_km_ = NAN;
 };
 
-// What the page says under a route whose PCX5 file cannot carry every point.
-std::string explication(const conversion::bilan_verification& b, double ecart_max_km) {
-    const std::string loin =
-        std::isfinite(ecart_max_km)
-            ? "jusqu'à " + textes::distance(ecart_max_km) + " de leur vraie position"
-            : "à côté de leur vraie position";
-    return "Le fichier PCX5 ne peut pas porter ces points tels quels : le GPS les placera " + loin +
-           (b.nb_sans_altitude > 0 ? ", ou refusera les lignes sans altitude" : "") +
-           ". Le fichier GPX les garde exacts.";
-}
+// The profile and the GPX file's points, gathered on one reading.
+class deux_observateurs final : public conversion::observateur_positions {
+public:
+    deux_observateurs(conversion::observateur_positions& a, conversion::observateur_positions& b)
+        : a_(a), b_(b) {}
+    void position(std::string_view ligne) override {
+        a_.position(ligne);
+        b_.position(ligne);
+    }
+    void altitude(std::string_view ligne) override {
+        a_.altitude(ligne);
+        b_.altitude(ligne);
+    }
+
+private:
+    conversion::observateur_positions &a_, &b_;
+};
 
 // What the page says when the module cannot have the memory a route needs.
 constexpr const char* sans_memoire =
@@ -232,10 +241,13 @@ val convertir_zone(std::size_t taille, std::string nom_fichier, std::size_t poin
             source_memoire route(entree.octets.get(), std::min(taille, entree.capacite));
             cible_memoire sortie(sortie_pcx5);
             web::profil_route profil;
+            // What the GPX file would hold, for the page to say it before it is made.
+            conversion::points_gpx points_gpx;
+            deux_observateurs observateurs(profil, points_gpx);
             constats_page constats(constats_listes, profil);
             const conversion::format_sortie& pcx5 = conversion::format_pcx5();
             const conversion::rapport r =
-                conversion::convertir(route, sortie, pcx5, {}, &constats, &profil);
+                conversion::convertir(route, sortie, pcx5, {}, &constats, &observateurs);
             profil.terminer();
             const conversion::bilan_verification& b = r.bilan;
             resultat.set("pcx5", vue(sortie.ecrits()));
@@ -259,9 +271,13 @@ val convertir_zone(std::size_t taille, std::string nom_fichier, std::size_t poin
             val t = val::object();
             t.set("bilan", textes::bilan(b));
             t.set("avertissement", pcx5.avertissement(r));
-            t.set("explication", b.exact() || b.sans_position()
-                                     ? std::string()
-                                     : explication(b, constats.ecart_max_km()));
+            const web::textes_route carte =
+                web::textes_de({b, r.nb_ecrits, points_gpx.nb_points(), constats.ecart_max_km()});
+            resultat.set("verdict", carte.verdict);
+            resultat.set("pcx5_deconseille", carte.pcx5_deconseille);
+            resultat.set("nb_gpx", static_cast<double>(points_gpx.nb_points()));
+            t.set("explication", carte.explication);
+            t.set("fichiers", carte.fichiers);
             t.set("sortie", textes::nom_sortie(nom_fichier, pcx5.extension));
             t.set("sortie_gpx",
                   textes::nom_sortie(nom_fichier, conversion::format_nomme("gpx")->extension));

@@ -61,8 +61,13 @@ function lienGpx(fichier, sortie, termine) {
       return;
     }
     lien.dataset.enCours = '1';
+    lien.setAttribute('aria-busy', 'true');
+    const texte = lien.textContent;
+    lien.textContent = `Préparation de ${sortie}…`;
     const r = await convertirGpx(fichier);
     delete lien.dataset.enCours;
+    lien.removeAttribute('aria-busy');
+    lien.textContent = texte;
     if (r.annule) {
       return;
     }
@@ -119,8 +124,7 @@ function resultat(fichier, chemin, r, idRoute, differer, essai = false) {
   if (r.description) {
     article.append(element('p', { class: 'description' }, r.description));
   }
-  article.append(element('p', { class: `bilan ${r.exact && r.complet ? 'exact' : 'inexact'}` },
-                         `${nom} : ${r.textes.bilan}`));
+  article.append(element('p', { class: `bilan ${r.verdict}` }, `${nom} : ${r.textes.bilan}`));
   if (r.sans_position) {
     article.append(element('p', { class: 'explication' },
       'Aucun point : ce n\'est sans doute pas une route IGN Rando. Rien à télécharger.'));
@@ -128,18 +132,21 @@ function resultat(fichier, chemin, r, idRoute, differer, essai = false) {
   }
   const { sortie, sortie_gpx: sortieGpx } = r.textes;
   const dossier = chemin.includes('/') ? chemin.slice(0, chemin.lastIndexOf('/') + 1) : '';
-  const lien = element('a', { href: essai ? '#' : adresse(r.pcx5), download: sortie },
+  const lien = element('a', { href: essai ? '#' : adresse(r.pcx5), download: sortie,
+                               class: r.pcx5_deconseille ? 'deconseille' : '' },
                        `Télécharger ${sortie}`);
-  const termine = { fichier, dossier, sortie, sortieGpx, pcx5: r.pcx5, gpx: null };
+  const termine = { fichier, dossier, chemin, sortie, sortieGpx, pcx5: r.pcx5, gpx: null };
   if (!essai) {
     termines.push(termine);
   }
-  // GPX carries every number as the route writes it: the points in question too.
-  article.append(element('p', { class: 'telechargements' }, lien, ' ',
-                         lienGpx(fichier, sortieGpx, termine)));
   if (r.textes.explication) {
     article.append(element('p', { class: 'explication' }, r.textes.explication));
   }
+  // GPX first: it carries every number as the route writes it, and today's phones and
+  // GPS units read it.
+  article.append(element('p', { class: 'telechargements' },
+                         lienGpx(fichier, sortieGpx, termine), ' ', lien));
+  article.append(element('p', { class: 'fichiers' }, r.textes.fichiers));
   const details = constats(r.constats);
   if (details.length > 0) {
     const pli = element('details', { class: 'details' },
@@ -164,7 +171,7 @@ function resultat(fichier, chemin, r, idRoute, differer, essai = false) {
     const milieu = (f) => points.reduce((t, p) => t + f(p), 0) / points.length;
     article.append(situation(milieu((p) => p.lat), milieu((p) => p.lon)));
     const point = trace.querySelector('.point-profil');
-    const p = profil(points, r, idRoute, (q) => {
+    const p = profil(points, r, idRoute, nom, (q) => {
       point.setAttribute('cx', q.lon * Number(trace.dataset.echelle));
       point.setAttribute('cy', -q.lat);
     });
@@ -227,12 +234,22 @@ function majBoutons() {
 }
 // `fichiers`: the files chosen, each with its path in a folder chosen or dropped;
 // `ignores`: how many other files such a folder held.
-function traiter(fichiers, ignores = 0) {
+function traiter(fichiers, ignores = 0, illisibles = []) {
   const annonces = document.getElementById('annonces');
   const resultats = document.getElementById('resultats');
   if (ignores > 0) {
     resultats.append(element('p', { class: 'ignores' },
       `${ignores} ${ignores >= 2 ? 'fichiers ignorés' : 'fichier ignoré'} : pas des routes IGN Rando.`));
+  }
+  for (const chemin of illisibles) {
+    resultats.append(element('article', { class: 'echec' }, element('h2', {}, chemin),
+      element('p', {}, 'Illisible : le navigateur n\'a pu lire cet élément du dossier. ' +
+                       'Les autres sont convertis.')));
+  }
+  if (fichiers.length === 0 && (ignores > 0 || illisibles.length > 0)) {
+    annonces.textContent = illisibles.length > 0
+      ? 'Aucune route lisible dans ce dossier.' : 'Aucune route IGN Rando dans ce dossier.';
+    majBoutons();
   }
   const differer = fichiers.length > 20;
   const places = fichiers.map(({ fichier, chemin }) => {
@@ -290,30 +307,90 @@ function nomUnique(nom, pris) {
   return essai;
 }
 
-// Every route's PCX5 and GPX files, byte for byte, in one zip.
+// A zip of the files, built a piece at a time so that the page stays responsive:
+// each entry marked as made on Unix, whose Info-ZIP then reads its UTF-8 name as
+// such (bsdtar, 7-Zip and Python read both), with ordinary file permissions.
+const MORCEAU_ZIP = 1 << 19;
+const pause = () => new Promise((ok) => setTimeout(ok, 0));
+async function archiver(entrees, progres, annule) {
+  const morceaux = [];
+  let fini;
+  const termine = new Promise((ok, ko) => { fini = { ok, ko }; });
+  const zip = new fflate.Zip((erreur, donnees, final) => {
+    if (erreur) {
+      fini.ko(erreur);
+      return;
+    }
+    morceaux.push(donnees);
+    if (final) {
+      fini.ok();
+    }
+  });
+  const total = Math.max(1, entrees.reduce((s, e) => s + e.octets.length, 0));
+  let faits = 0;
+  for (const { nom, octets } of entrees) {
+    const f = new fflate.ZipDeflate(nom, { level: 6 });
+    f.os = 3;
+    f.attrs = 0o100644 << 16;
+    zip.add(f);
+    let i = 0;
+    do {
+      const fin = Math.min(i + MORCEAU_ZIP, octets.length);
+      f.push(octets.subarray(i, fin), fin === octets.length);
+      faits += fin - i;
+      i = fin;
+      progres(faits / total);
+      await pause();
+      if (annule()) {
+        zip.terminate();
+        return null;
+      }
+    } while (i < octets.length);
+  }
+  zip.end();
+  await termine;
+  return new Blob(morceaux, { type: 'application/zip' });
+}
+
+// Every route's PCX5 and GPX files, byte for byte, in one zip. "Effacer" meanwhile
+// drops it: `generation` tells.
+let generation = 0;
 document.getElementById('tout').addEventListener('click', async () => {
   const bouton = document.getElementById('tout');
   const annonces = document.getElementById('annonces');
+  const mienne = generation;
+  const annule = () => generation !== mienne;
   bouton.disabled = true;
-  annonces.textContent = 'Préparation de l\'archive…';
-  const fichiers = {}, pris = new Set();
-  for (const t of termines) {
+  const pris = new Set(), entrees = [];
+  const routes = termines.slice();
+  for (const [k, t] of routes.entries()) {
+    annonces.textContent = `Préparation de l'archive : route ${k + 1} sur ${routes.length}…`;
     if (!t.gpx) {
       const r = await convertirGpx(t.fichier);
       t.gpx = r.gpx || null;
     }
+    if (annule()) {
+      return;
+    }
     // The folders chosen keep their layout: sous/dossier/NOM.txt.
-    fichiers[nomUnique(t.dossier + t.sortie, pris)] = new Uint8Array(await t.pcx5.arrayBuffer());
+    entrees.push({ nom: nomUnique(t.dossier + t.sortie, pris),
+                   octets: new Uint8Array(await t.pcx5.arrayBuffer()) });
     if (t.gpx) {
-      fichiers[nomUnique(t.dossier + t.sortieGpx, pris)] = new Uint8Array(await t.gpx.arrayBuffer());
+      entrees.push({ nom: nomUnique(t.dossier + t.sortieGpx, pris),
+                     octets: new Uint8Array(await t.gpx.arrayBuffer()) });
     }
   }
-  const zip = new Blob([fflate.zipSync(fichiers, { level: 6 })], { type: 'application/zip' });
+  const zip = await archiver(entrees, (part) => {
+    annonces.textContent = `Compression de l'archive : ${Math.floor(part * 100)} %`;
+  }, annule);
+  if (!zip) {
+    return;
+  }
   const lien = element('a', { href: adresse(zip), download: 'rdn2pcx5.zip', hidden: '' });
   document.body.append(lien);
   lien.click();
   lien.remove();
-  annonces.textContent = `Archive de ${termines.length} routes prête : rdn2pcx5.zip`;
+  annonces.textContent = `Archive de ${routes.length} routes prête : rdn2pcx5.zip`;
   bouton.disabled = false;
 });
 
@@ -324,6 +401,8 @@ document.getElementById('effacer').addEventListener('click', () => {
   }
   adresses = [];
   termines = [];
+  ++generation;
+  document.getElementById('tout').disabled = false;
   document.getElementById('resultats').textContent = '';
   pont.arreter();
   demarrerTravailleur();
@@ -340,10 +419,11 @@ entree.addEventListener('change', () => {
 
 // Whole folders, sub-folders included: their routes converted, other files counted.
 const estRoute = (nom) => /\.rdn$/i.test(nom);
-function traiterDossier(trouves) {
+const COLLATION = new Intl.Collator('fr', { numeric: true });
+function traiterDossier(trouves, illisibles = []) {
   const routes = trouves.filter((t) => estRoute(t.chemin));
-  routes.sort((a, b) => (a.chemin < b.chemin ? -1 : a.chemin > b.chemin ? 1 : 0));
-  traiter(routes, trouves.length - routes.length);
+  routes.sort((a, b) => COLLATION.compare(a.chemin, b.chemin));
+  traiter(routes, trouves.length - routes.length, illisibles);
 }
 const dossierChoisi = document.getElementById('dossier');
 document.getElementById('choisir-dossier').addEventListener('click', () => dossierChoisi.click());
@@ -354,22 +434,28 @@ dossierChoisi.addEventListener('change', () => {
   dossierChoisi.value = '';
 });
 
-// The files under a dropped folder, with their paths.
-async function lireEntree(entree, trouves) {
-  if (entree.isFile) {
-    const fichier = await new Promise((ok, ko) => entree.file(ok, ko));
-    trouves.push({ fichier, chemin: entree.fullPath.replace(/^\//, '') });
-  } else if (entree.isDirectory) {
-    const lecteur = entree.createReader();
-    for (;;) {
-      const lot = await new Promise((ok, ko) => lecteur.readEntries(ok, ko));
-      if (lot.length === 0) {
-        break;
-      }
-      for (const e of lot) {
-        await lireEntree(e, trouves);
+// The files under a dropped folder, with their paths; an entry that cannot be read
+// is kept by its path, to be said, and the others are read on.
+async function lireEntree(entree, trouves, illisibles) {
+  const chemin = entree.fullPath.replace(/^\//, '');
+  try {
+    if (entree.isFile) {
+      const fichier = await new Promise((ok, ko) => entree.file(ok, ko));
+      trouves.push({ fichier, chemin });
+    } else if (entree.isDirectory) {
+      const lecteur = entree.createReader();
+      for (;;) {
+        const lot = await new Promise((ok, ko) => lecteur.readEntries(ok, ko));
+        if (lot.length === 0) {
+          break;
+        }
+        for (const e of lot) {
+          await lireEntree(e, trouves, illisibles);
+        }
       }
     }
+  } catch (x) {
+    illisibles.push(chemin);
   }
 }
 // Files dropped anywhere in the window, the hint shown while they are dragged.
@@ -390,11 +476,11 @@ document.addEventListener('drop', async (e) => {
     traiter([...e.dataTransfer.files].map((fichier) => ({ fichier, chemin: fichier.name })));
     return;
   }
-  const trouves = [];
+  const trouves = [], illisibles = [];
   for (const x of entrees) {
     if (x) {
-      await lireEntree(x, trouves);
+      await lireEntree(x, trouves, illisibles);
     }
   }
-  traiterDossier(trouves);
+  traiterDossier(trouves, illisibles);
 });

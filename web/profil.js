@@ -5,7 +5,7 @@
 // Altitude along the distance, when the route's altitude texts are numbers: axes in
 // km and m, the route's distance, D+ and D- measured on every point, and a cursor
 // (pointer, touch or arrow keys) that shows the point on the track too.
-function profil(points, r, idRoute, marqueur) {
+function profil(points, r, idRoute, nom, marqueur) {
   const avecAlt = points.filter((p) => Number.isFinite(p.alt));
   if (avecAlt.length < 2) {
     return null;
@@ -48,7 +48,8 @@ function profil(points, r, idRoute, marqueur) {
   // profile moves it too.
   const curseur = element('div', {
     class: 'curseur-profil', tabindex: '0', role: 'slider',
-    'aria-label': 'Point du profil', 'aria-valuemin': '0', 'aria-valuemax': String(avecAlt.length - 1),
+    'aria-label': `Point du profil de ${nom}`, 'aria-valuemin': '0',
+    'aria-valuemax': String(avecAlt.length - 1),
   });
   let courant = 0;
   const montrer = (i) => {
@@ -62,25 +63,48 @@ function profil(points, r, idRoute, marqueur) {
     curseur.textContent = texte;
     marqueur(p);
   };
-  // About 1 % of the distance a press.
+  // About 1 % of the distance an arrow, a tenth a page.
   const pres = (km) => avecAlt.findIndex((p) => p.dist >= km);
   curseur.addEventListener('keydown', (e) => {
-    const un = longueur / 100, p = avecAlt[courant];
+    const un = longueur / 100, dix = longueur / 10, p = avecAlt[courant];
     const cible = { ArrowRight: p.dist + un, ArrowUp: p.dist + un, ArrowLeft: p.dist - un,
-                    ArrowDown: p.dist - un, Home: -1, End: Infinity }[e.key];
+                    ArrowDown: p.dist - un, PageUp: p.dist + dix, PageDown: p.dist - dix,
+                    Home: -1, End: Infinity }[e.key];
     if (cible === undefined) {
       return;
     }
     e.preventDefault();
-    const i = cible === Infinity ? avecAlt.length - 1 : cible < 0 ? 0 : pres(cible);
-    montrer(i < 0 ? avecAlt.length - 1 : i === courant && e.key.match(/Right|Up/) ? i + 1 : i);
+    if (cible === Infinity || cible < 0) {
+      montrer(cible < 0 ? 0 : avecAlt.length - 1);
+      return;
+    }
+    // Forward, the first point at or past the distance; back, the last one before it;
+    // at least one point each press.
+    let i;
+    if (cible > p.dist) {
+      i = pres(cible);
+      i = i < 0 ? avecAlt.length - 1 : Math.max(i, courant + 1);
+    } else {
+      i = avecAlt.findIndex((q) => q.dist > cible) - 1;
+      i = Math.min(i < -1 ? avecAlt.length - 1 : i, courant - 1);
+    }
+    montrer(i);
   });
-  svg.addEventListener('pointermove', (e) => {
+  // The pointer: a mouse over the profile, or a finger that touches it and slides
+  // along (the profile keeps the gesture; the page still scrolls vertically).
+  const suivre = (e) => {
     const boite = svg.getBoundingClientRect();
     const km = ((e.clientX - boite.left) / boite.width * 1000 - G) / (D - G) * longueur;
-    const i = pres(km);
-    montrer(i < 0 ? avecAlt.length - 1 : i);
+    // The nearest point.
+    let i = pres(km);
+    i = i < 0 ? avecAlt.length - 1 : i;
+    montrer(i > 0 && km - avecAlt[i - 1].dist < avecAlt[i].dist - km ? i - 1 : i);
+  };
+  svg.addEventListener('pointerdown', (e) => {
+    svg.setPointerCapture(e.pointerId);
+    suivre(e);
   });
+  svg.addEventListener('pointermove', suivre);
   montrer(0);
   const legende = element('p', { class: 'legende' },
     `${FORMAT_KM.format(r.distance_km)} km, D+ ${FORMAT_ENTIER.format(r.d_plus)} m, ` +

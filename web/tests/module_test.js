@@ -22,6 +22,9 @@ const routes = {
                       '\t\t\t<POSITION>45.123456,6.123456</POSITION>\r\n' +
                       '   <POSITION>45.123456,6.123456</POSITION>\r\n',
   sept_decimales: '\t\t<POSITION>45.1234567,6.1234567</POSITION>\n',
+  // A longitude of two digits loses its sixth decimal: under a metre.
+  martinique: '\t\t<POSITION>14.600000,-61.123456</POSITION>\r\n' +
+              '\t\t<ALTITUDE>0012.000</ALTITUDE>\r\n',
   coupee_decrite: '<RANDO>\r\n\t<INFORMATIONS>\r\n\t\t<NB_ETAPES>3</NB_ETAPES>\r\n' +
                   '\t\t<DESCRIPTION>Col d\'\xe9t\xe9 &amp; lac</DESCRIPTION>\r\n' +
                   '\t</INFORMATIONS>\r\n' + etape + etape,
@@ -100,6 +103,24 @@ const routes = {
     assert.strictEqual(r.description, 'Col d\'été & lac');
     assert.ok(Buffer.from(r.gpx).toString('utf8').includes('<desc>Col d&apos;été &amp; lac</desc>'));
     assert.strictEqual(convertir(Buffer.from(routes.exacte, 'latin1')).description, '');
+    // The verdict's weight and the card's words, over each kind of route.
+    const cartes = [
+      ['exacte', 'exact', false, ''],
+      ['martinique', 'proche', false, 'Le fichier PCX5 arrondit 1 point : un GPS le placera ' +
+       'à moins d\'un mètre de sa vraie position, ce qui ne se voit pas sur le terrain. ' +
+       'Le fichier GPX le garde exact.'],
+      ['guyane', 'inexact', true, 'Un GPS refusera tout le fichier PCX5 : 1 point n\'a pas ' +
+       'd\'altitude. Le fichier PCX5 déplace 1 point : un GPS le placera à 11\u202f585,3 km ' +
+       'de sa vraie position. N\'utilisez pas le fichier PCX5 pour cette route : prenez le ' +
+       'fichier GPX, qui garde chaque point exact.'],
+      ['coupee_decrite', 'inexact', false, 'La route annonce 3 points mais en contient 2 : le ' +
+       'fichier a peut-être été coupé. Vérifiez la trace, ou reprenez la route d\'origine.'],
+    ];
+    for (const [nom, verdict, deconseille, explication] of cartes) {
+      const c = convertir(Buffer.from(routes[nom], 'latin1'));
+      assert.deepStrictEqual([c.verdict, c.pcx5_deconseille, c.textes.explication],
+                             [verdict, deconseille, explication], nom);
+    }
   } finally {
     fs.rmSync(dossier, { recursive: true });
   }

@@ -114,6 +114,12 @@ async function attendreFichier(chemin) {
       const triangle = g.querySelector('svg polygon.inexact-point');
       return {
         bilan: g.querySelector('.bilan').textContent,
+        explication: g.querySelector('.explication').textContent,
+        fichiers: g.querySelector('.fichiers').textContent,
+        liens: [...g.querySelectorAll('.telechargements a')].map((a) => a.textContent),
+        pcx5Deconseille: g.querySelector('a[download="guyane.txt"]').className,
+        bordures: de('bordures.rdn').querySelector('.fichiers').textContent,
+        boucle: de('boucle.rdn').querySelector('.explication').textContent,
         detail: g.querySelector('details.details li')?.textContent,
         pointTriangle: triangle?.getAttribute('data-point'),
         triangleLien: triangle?.closest('a') !== null,
@@ -140,8 +146,19 @@ async function attendreFichier(chemin) {
     assert.strictEqual(vue.pointTriangle, '1');
     assert.strictEqual(vue.triangleLien, false);
     assert.strictEqual(vue.idDetail, `${vue.idDetail.replace(/-point-1$/, '')}-point-1`);
-    assert.deepStrictEqual(vue.ordre.slice(0, 5),
-                           ['h2', 'bilan inexact', 'telechargements', 'explication', 'details']);
+    assert.deepStrictEqual(vue.ordre.slice(0, 6), ['h2', 'bilan inexact', 'explication',
+                                                   'telechargements', 'fichiers', 'details']);
+    // In a hiker's words: what happened, which file to take; GPX first.
+    assert.strictEqual(vue.explication, 'Le fichier PCX5 déplace 2 points : un GPS les placera ' +
+      'jusqu\'à 11\u202f607,2 km de leur vraie position. N\'utilisez pas le fichier PCX5 pour ' +
+      'cette route : prenez le fichier GPX, qui garde chaque point exact.');
+    assert.deepStrictEqual(vue.liens, ['Télécharger guyane.gpx', 'Télécharger guyane.txt']);
+    assert.strictEqual(vue.pcx5Deconseille, 'deconseille');
+    assert.strictEqual(vue.fichiers, 'GPX : pour les téléphones et les GPS de ces quinze ' +
+                       'dernières années. PCX5 : pour les anciens GPS qui ne lisent que lui.');
+    // A GPX file that leaves points out says how many each file holds.
+    assert.match(vue.bordures, / Le fichier GPX tient \d+ points?, le fichier PCX5 \d+\.$/);
+    assert.match(vue.boucle, /^Un GPS refusera tout le fichier PCX5 : 1 point n'a pas d'altitude\./);
     assert.deepStrictEqual(vue.bouts, ['Départ', 'Arrivée']);
     assert.strictEqual(vue.situation, 'Situation : Guyane');
     assert.strictEqual(vue.situationLongue, 'Situation : France métropolitaine');
@@ -159,6 +176,12 @@ async function attendreFichier(chemin) {
     await page.keyboard.press('Home');
     await page.keyboard.press('ArrowRight');
     assert.strictEqual(await curseur.evaluate((c) => c.getAttribute('aria-valuetext')), '15,7 km, 41 m');
+    await page.keyboard.press('PageDown');
+    assert.strictEqual(await curseur.evaluate((c) => c.getAttribute('aria-valuetext')), '0,0 km, 12 m');
+    await page.keyboard.press('PageUp');
+    assert.strictEqual(await curseur.evaluate((c) => c.getAttribute('aria-valuetext')), '15,7 km, 41 m');
+    assert.strictEqual(await curseur.evaluate((c) => c.getAttribute('aria-label')),
+                       'Point du profil de guyane.rdn');
     assert.match(vue.disparue, /Fichier illisible/);
     assert.strictEqual(vue.longue, 'longue.rdn : 60000 points, tous exacts');
     assert.ok(vue.pointsLongue <= 4001, `points dessinés : ${vue.pointsLongue}`);
@@ -277,24 +300,63 @@ async function attendreFichier(chemin) {
     fs.mkdirSync(path.join(rando, 'sous'), { recursive: true });
     fs.copyFileSync(path.join(donnees, 'boucle.rdn'), path.join(rando, 'a.rdn'));
     fs.copyFileSync(guyane, path.join(rando, 'sous', 'b.RDN'));
+    fs.copyFileSync(guyane, path.join(rando, 'sous', 'Pyrénées.rdn'));
     fs.writeFileSync(path.join(rando, 'notes.txt'), 'notes');
     fs.writeFileSync(path.join(rando, 'sous', 'photo.png'), 'png');
     const dossierEntree = await page.$('#dossier');
     await dossierEntree.uploadFile(rando);
-    await page.waitForFunction(() => document.querySelectorAll('#resultats .bilan').length === 2,
+    await page.waitForFunction(() => document.querySelectorAll('#resultats .bilan').length === 3,
                                { timeout: 0 });
     const vueDossier = await page.evaluate(() => ({
       titres: [...document.querySelectorAll('#resultats h2')].map((h) => h.textContent),
       ignores: document.querySelector('#resultats .ignores')?.textContent,
     }));
-    assert.deepStrictEqual(vueDossier.titres, ['rando/a.rdn', 'rando/sous/b.RDN']);
+    assert.deepStrictEqual(vueDossier.titres,
+                           ['rando/a.rdn', 'rando/sous/b.RDN', 'rando/sous/Pyrénées.rdn']);
     assert.strictEqual(vueDossier.ignores, '2 fichiers ignorés : pas des routes IGN Rando.');
     fs.rmSync(path.join(telechargements, 'rdn2pcx5.zip'));
     await page.click('#tout');
-    const zipDossier = unzipSync(new Uint8Array(await attendreFichier(path.join(telechargements, 'rdn2pcx5.zip'))));
-    assert.deepStrictEqual(Object.keys(zipDossier).sort(),
-                           ['rando/a.gpx', 'rando/a.txt', 'rando/sous/b.gpx', 'rando/sous/b.txt']);
+    const octetsZip = await attendreFichier(path.join(telechargements, 'rdn2pcx5.zip'));
+    const zipDossier = unzipSync(new Uint8Array(octetsZip));
+    const attendus = ['rando/a.gpx', 'rando/a.txt', 'rando/sous/Pyrénées.gpx',
+                      'rando/sous/Pyrénées.txt', 'rando/sous/b.gpx', 'rando/sous/b.txt'];
+    assert.deepStrictEqual(Object.keys(zipDossier).sort(), attendus);
+    // Info-ZIP reads the names as UTF-8 and extracts files anyone can read.
+    const extraits = path.join(travail, 'extraits');
+    execFileSync('unzip', ['-q', path.join(telechargements, 'rdn2pcx5.zip'), '-d', extraits]);
+    for (const nom of attendus) {
+      const chemin = path.join(extraits, nom);
+      assert.ok(fs.readFileSync(chemin).equals(Buffer.from(zipDossier[nom])), `unzip : ${nom}`);
+      assert.strictEqual(fs.statSync(chemin).mode & 0o777, 0o644, `unzip : droits de ${nom}`);
+    }
+    // "Effacer" while the archive is being made: "Tout télécharger" comes back for the
+    // next routes.
+    await page.click('#tout');
+    await page.click('#effacer');
+    await dossierEntree.uploadFile(rando);
+    await page.waitForFunction(() => document.querySelectorAll('#resultats .bilan').length === 3 &&
+                                     !document.getElementById('tout').hidden &&
+                                     !document.getElementById('tout').disabled, { timeout: 0 });
     assert.ok(Buffer.from(zipDossier['rando/a.txt']).equals(fs.readFileSync(path.join(donnees, 'boucle.txt'))));
+
+    // On a phone, a finger on the profile puts the cursor there, and the profile keeps
+    // the gesture from the browser, which still scrolls the page vertically.
+    const telephone = await navigateur.newPage();
+    telephone.on('pageerror', (e) => erreurs.push(String(e)));
+    await telephone.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                                  hasTouch: true });
+    await telephone.goto('file://' + path.resolve(pageHtml));
+    await (await telephone.$('#fichiers')).uploadFile(guyane);
+    const curseurTel = await telephone.waitForSelector('#resultats [role="slider"]', { timeout: 0 });
+    const profilTel = await telephone.$('#resultats svg.profil-svg');
+    await profilTel.evaluate((svg) => svg.scrollIntoView({ block: 'center' }));
+    assert.strictEqual(await profilTel.evaluate((svg) => getComputedStyle(svg).touchAction), 'pan-y');
+    const boite = await profilTel.boundingBox();
+    await telephone.touchscreen.tap(boite.x + boite.width * 0.97, boite.y + boite.height / 2);
+    assert.strictEqual(await curseurTel.evaluate((c) => c.getAttribute('aria-valuetext')), '15,7 km, 41 m');
+    await telephone.touchscreen.tap(boite.x + boite.width * 0.1, boite.y + boite.height / 2);
+    assert.strictEqual(await curseurTel.evaluate((c) => c.getAttribute('aria-valuetext')), '0,0 km, 12 m');
+    await telephone.close();
 
     assert.deepStrictEqual(sorties, [], 'requêtes sorties de la page');
     assert.deepStrictEqual(erreurs, [], 'erreurs de la page');
