@@ -17,32 +17,53 @@ function profil(points, r, idRoute, nom, marqueur) {
   const longueur = Math.max(r.distance_km, avecAlt[avecAlt.length - 1].dist, 1e-6);
   const pasAlt = pasRond(max - min, 4), bas = Math.floor(min / pasAlt) * pasAlt;
   const haut = Math.max(Math.ceil(max / pasAlt) * pasAlt, bas + pasAlt);
-  const G = 60, D = 990, H = 10, B = 170; // the plot's box in the drawing's units
+  // Laid out in CSS pixels, at the width the page gives it, and again when that
+  // changes: its labels keep their size and stay inside at any width and zoom.
+  const HAUTEUR = 180, POLICE = 12, H = 8, B = HAUTEUR - POLICE - 12;
+  const etiquettes = [];
+  for (let m = bas; m <= haut + 1e-9; m += pasAlt) {
+    etiquettes.push(m);
+  }
+  const textesAlt = etiquettes.map((m) => `${FORMAT_ENTIER.format(m)} m`);
+  const G = Math.max(...textesAlt.map((t) => t.length)) * POLICE * 0.6 + 10;
+  let largeur = 1000, D = largeur - 16;
   const x = (km) => G + (km / longueur) * (D - G);
   const y = (m) => B - ((m - bas) / (haut - bas)) * (B - H);
   const svg = element('svg:svg', {
-    viewBox: '0 0 1000 200', role: 'img', class: 'profil-svg',
-    'aria-labelledby': `${idRoute}-titre-profil`,
+    role: 'img', class: 'profil-svg', 'aria-labelledby': `${idRoute}-titre-profil`,
   });
   svg.append(element('svg:title', { id: `${idRoute}-titre-profil` },
                      `Profil d'altitude sur ${FORMAT_KM.format(r.distance_km)} km`));
   const axes = element('svg:g', { class: 'axes', 'aria-hidden': 'true' });
-  for (let m = bas; m <= haut + 1e-9; m += pasAlt) {
-    axes.append(element('svg:line', { x1: G, x2: D, y1: y(m), y2: y(m), class: 'grille' }));
-    axes.append(element('svg:text', { x: G - 6, y: y(m) + 4, 'text-anchor': 'end' },
-                        `${FORMAT_ENTIER.format(m)} m`));
-  }
-  const pasKm = pasRond(longueur, 6);
-  for (let km = 0; km <= longueur + 1e-9; km += pasKm) {
-    axes.append(element('svg:text', { x: x(km), y: B + 20, 'text-anchor': 'middle' },
-                        `${FORMAT_ENTIER.format(km)} km`));
-  }
-  svg.append(axes);
-  svg.append(element('svg:polyline', {
-    class: 'profil', points: avecAlt.map((p) => `${x(p.dist)},${y(p.alt)}`).join(' '),
-  }));
+  const ligne = element('svg:polyline', { class: 'profil' });
   const repere = element('svg:line', { class: 'curseur', y1: H, y2: B, x1: G, x2: G });
-  svg.append(repere);
+  svg.append(axes, ligne, repere);
+  const disposer = () => {
+    svg.setAttribute('viewBox', `0 0 ${largeur} ${HAUTEUR}`);
+    axes.textContent = '';
+    etiquettes.forEach((m, i) => {
+      axes.append(element('svg:line', { x1: G, x2: D, y1: y(m), y2: y(m), class: 'grille' }));
+      axes.append(element('svg:text', { x: G - 6, y: y(m) + POLICE * 0.35, 'text-anchor': 'end' },
+                          textesAlt[i]));
+    });
+    // As many km labels as fit, about 70 px apart.
+    const pasKm = pasRond(longueur, Math.max(2, Math.floor((D - G) / 70)));
+    for (let km = 0; km <= longueur + 1e-9; km += pasKm) {
+      axes.append(element('svg:text', { x: x(km), y: B + POLICE + 6, 'text-anchor': 'middle' },
+                          `${FORMAT_ENTIER.format(km)} km`));
+    }
+    ligne.setAttribute('points', avecAlt.map((p) => `${x(p.dist).toFixed(1)},${y(p.alt).toFixed(1)}`).join(' '));
+  };
+  disposer();
+  new ResizeObserver(([vue]) => {
+    const l = Math.round(vue.contentRect.width);
+    if (l > 0 && l !== largeur) {
+      largeur = l;
+      D = largeur - 16;
+      disposer();
+      montrer(courant);
+    }
+  }).observe(svg);
 
   // The cursor: a slider for the keyboard and screen readers, the pointer over the
   // profile moves it too.
@@ -94,7 +115,7 @@ function profil(points, r, idRoute, nom, marqueur) {
   // along (the profile keeps the gesture; the page still scrolls vertically).
   const suivre = (e) => {
     const boite = svg.getBoundingClientRect();
-    const km = ((e.clientX - boite.left) / boite.width * 1000 - G) / (D - G) * longueur;
+    const km = ((e.clientX - boite.left) / boite.width * largeur - G) / (D - G) * longueur;
     // The nearest point.
     let i = pres(km);
     i = i < 0 ? avecAlt.length - 1 : i;

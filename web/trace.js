@@ -89,10 +89,45 @@ function dessinTrace(points, idRoute, nbInexacts) {
     element('svg:line', { x1: bx, x2: bx + lu, y1: by, y2: by }),
     element('svg:text', { x: bx, y: by - police * 0.4, 'font-size': police },
             barreKm >= 1 ? `${FORMAT_ENTIER.format(barreKm)} km` : `${FORMAT_ENTIER.format(barreKm * 1000)} m`)));
-  // Start and end, named for screen readers.
-  for (const [i, quoi, classe] of [[0, 'Départ', 'depart'], [points.length - 1, 'Arrivée', 'arrivee']]) {
+  // The direction of travel: an arrow along the track every few kilometres.
+  const total = points[points.length - 1].dist;
+  if (total > 0) {
+    const pas = pasRond(total / 8, 1);
+    let j = 1;
+    const fleches = element('svg:g', { class: 'sens', 'aria-hidden': 'true' });
+    for (let km = pas; km < total - pas / 2; km += pas) {
+      while (j < points.length - 1 && points[j].dist < km) {
+        ++j;
+      }
+      const dx = xs[j] - xs[j - 1], dy = ys[j] - ys[j - 1], l = Math.hypot(dx, dy);
+      if (l === 0) {
+        continue;
+      }
+      const t = Math.min(1, Math.max(0, (km - points[j - 1].dist) /
+                                        Math.max(points[j].dist - points[j - 1].dist, 1e-12)));
+      const cx = xs[j - 1] + dx * t, cy = ys[j - 1] + dy * t, ux = dx / l, uy = dy / l;
+      const a = taille * 0.8;
+      fleches.append(element('svg:polygon', {
+        points: `${cx + ux * a},${cy + uy * a} ${cx - ux * a - uy * a * 0.7},${cy - uy * a + ux * a * 0.7} ` +
+                `${cx - ux * a + uy * a * 0.7},${cy - uy * a - ux * a * 0.7}`,
+      }));
+    }
+    svg.append(fleches);
+  }
+  // End, then start on top of it; on a loop, where they meet, the start drawn a
+  // little aside towards its first steps, so that both are seen.
+  const fin = points.length - 1;
+  let sx = xs[0], sy = ys[0];
+  if (Math.hypot(xs[fin] - sx, ys[fin] - sy) < taille * 1.2 && points.length > 1) {
+    const k = points.findIndex((p, i) => Math.hypot(xs[i] - sx, ys[i] - sy) >= taille * 1.2);
+    const vx = k > 0 ? xs[k] - sx : 1, vy = k > 0 ? ys[k] - sy : 0, l = Math.hypot(vx, vy) || 1;
+    sx += (vx / l) * taille * 1.2;
+    sy += (vy / l) * taille * 1.2;
+  }
+  for (const [cx, cy, quoi, classe] of [[xs[fin], ys[fin], 'Arrivée', 'arrivee'],
+                                        [sx, sy, 'Départ', 'depart']]) {
     svg.append(element('svg:circle', {
-      class: classe, cx: xs[i], cy: ys[i], r: taille * 0.6, 'aria-label': quoi,
+      class: classe, cx, cy, r: taille * 0.6, 'aria-label': quoi,
     }, element('svg:title', {}, quoi)));
   }
   return svg;

@@ -159,7 +159,7 @@ async function attendreFichier(chemin) {
     // A GPX file that leaves points out says how many each file holds.
     assert.match(vue.bordures, / Le fichier GPX tient \d+ points?, le fichier PCX5 \d+\.$/);
     assert.match(vue.boucle, /^Un GPS refusera tout le fichier PCX5 : 1 point n'a pas d'altitude\./);
-    assert.deepStrictEqual(vue.bouts, ['Départ', 'Arrivée']);
+    assert.deepStrictEqual(vue.bouts, ['Arrivée', 'Départ']);
     assert.strictEqual(vue.situation, 'Situation : Guyane');
     assert.strictEqual(vue.situationLongue, 'Situation : France métropolitaine');
     assert.match(vue.situationBoucle, /^Situation : hors de France, /);
@@ -261,6 +261,34 @@ async function attendreFichier(chemin) {
       suite: 'description', description: 'Tour du lac d\'été & col\n2 h',
       bilan: 'decrite.rdn : 1 point, exact ; la route annonce 3 points, en contient 1', alerte: true,
     });
+
+    // A loop: the start drawn over the end and beside it, arrows giving the direction.
+    const tour = path.join(travail, 'tour.rdn');
+    let boucleTexte = '';
+    for (let k = 0; k <= 40; ++k) {
+      const a = (2 * Math.PI * k) / 40;
+      boucleTexte += `\t\t<POSITION>${(45 + 0.02 * Math.sin(a)).toFixed(6)},` +
+                     `${(6 + 0.028 * (1 - Math.cos(a))).toFixed(6)}</POSITION>\r\n` +
+                     '\t\t<ALTITUDE>1000.000</ALTITUDE>\r\n';
+    }
+    fs.writeFileSync(tour, boucleTexte);
+    await page.evaluate(() => { document.getElementById('resultats').textContent = ''; });
+    await entree.uploadFile(tour);
+    await page.waitForFunction(() => document.querySelector('#resultats svg circle.depart'),
+                               { timeout: 0 });
+    const vueTour = await page.$eval('#resultats article', (a) => {
+      const centre = (c) => [Number(c.getAttribute('cx')), Number(c.getAttribute('cy'))];
+      const [d, f] = [a.querySelector('circle.depart'), a.querySelector('circle.arrivee')];
+      return {
+        dessus: d.compareDocumentPosition(f) === Node.DOCUMENT_POSITION_PRECEDING,
+        ecart: Math.hypot(centre(d)[0] - centre(f)[0], centre(d)[1] - centre(f)[1]) /
+               Number(d.getAttribute('r')),
+        fleches: a.querySelectorAll('g.sens polygon').length,
+      };
+    });
+    assert.ok(vueTour.dessus, 'départ dessiné sur l\'arrivée');
+    assert.ok(vueTour.ecart >= 1.9, `départ à ${vueTour.ecart} rayons de l'arrivée`);
+    assert.ok(vueTour.fleches >= 4 && vueTour.fleches <= 12, `${vueTour.fleches} flèches`);
 
     // A huge number of points in question: the list capped, the track drawn whole as
     // in question, the next file converted.
