@@ -167,9 +167,11 @@ function resultat(fichier, chemin, r, idRoute, differer, essai = false) {
       return;
     }
     const trace = dessinTrace(points, idRoute, r.nb_inexacts);
-    article.append(trace);
     const milieu = (f) => points.reduce((t, p) => t + f(p), 0) / points.length;
-    article.append(situation(milieu((p) => p.lat), milieu((p) => p.lon)));
+    // The locator beside the track on a wide screen, so that the track and the
+    // profile are seen together.
+    article.append(element('div', { class: 'cartes' }, trace,
+                           situation(milieu((p) => p.lat), milieu((p) => p.lon))));
     const point = trace.querySelector('.point-profil');
     const p = profil(points, r, idRoute, nom, (q) => {
       point.setAttribute('cx', q.lon * Number(trace.dataset.echelle));
@@ -177,6 +179,24 @@ function resultat(fichier, chemin, r, idRoute, differer, essai = false) {
     });
     if (p) {
       article.append(...p);
+      // The pointer over the track moves the profile's cursor to the nearest point.
+      const echelle = Number(trace.dataset.echelle);
+      trace.addEventListener('pointermove', (e) => {
+        const m = trace.getScreenCTM();
+        if (!m) {
+          return;
+        }
+        const ici = new DOMPoint(e.clientX, e.clientY).matrixTransform(m.inverse());
+        let meilleur = points[0], d = Infinity;
+        for (const q of points) {
+          const dq = (q.lon * echelle - ici.x) ** 2 + (-q.lat - ici.y) ** 2;
+          if (dq < d) {
+            d = dq;
+            meilleur = q;
+          }
+        }
+        p[1].allerA(meilleur.k);
+      });
     } else {
       point.remove();
     }

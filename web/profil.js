@@ -131,6 +131,12 @@ function profil(points, r, idRoute, nom, marqueur) {
     `${FORMAT_KM.format(r.distance_km)} km, D+ ${FORMAT_ENTIER.format(r.d_plus)} m, ` +
     `D− ${FORMAT_ENTIER.format(r.d_moins)} m ; altitude de ${FORMAT_ENTIER.format(min)} m ` +
     `à ${FORMAT_ENTIER.format(max)} m.`);
+  // The cursor put on point k of the route (the nearest drawn one with an altitude),
+  // for the track's own pointer.
+  curseur.allerA = (k) => {
+    const i = avecAlt.findIndex((q) => q.k >= k);
+    montrer(i < 0 ? avecAlt.length - 1 : i);
+  };
   return [svg, curseur, legende];
 }
 

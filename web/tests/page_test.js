@@ -182,6 +182,26 @@ async function attendreFichier(chemin) {
     assert.strictEqual(await curseur.evaluate((c) => c.getAttribute('aria-valuetext')), '15,7 km, 41 m');
     assert.strictEqual(await curseur.evaluate((c) => c.getAttribute('aria-label')),
                        'Point du profil de guyane.rdn');
+    // At 1366×768 the track and the profile fit on one screen, the locator beside the
+    // track; the pointer over the track moves the profile's cursor.
+    await page.setViewport({ width: 1366, height: 768 });
+    const mise = await curseur.evaluate((c) => {
+      const a = c.closest('article');
+      const boite = (s) => a.querySelector(s).getBoundingClientRect();
+      const [t, s, p] = [boite('.cartes > svg'), boite('svg.situation'), boite('svg.profil-svg')];
+      return { hauteur: p.bottom - t.top, cote: s.left >= t.right };
+    });
+    assert.ok(mise.hauteur <= 768, `trace et profil sur ${mise.hauteur} px`);
+    assert.ok(mise.cote, 'situation à côté de la trace');
+    await page.keyboard.press('Home');
+    const finVue = await curseur.evaluate((c) => {
+      const svg = c.closest('article').querySelector('.cartes > svg');
+      svg.scrollIntoView({ block: 'start' });
+      const a = svg.querySelector('circle.arrivee').getBoundingClientRect();
+      return { x: a.x + a.width / 2, y: a.y + a.height / 2 };
+    });
+    await page.mouse.move(finVue.x, finVue.y);
+    assert.strictEqual(await curseur.evaluate((c) => c.getAttribute('aria-valuetext')), '15,7 km, 41 m');
     assert.match(vue.disparue, /Fichier illisible/);
     assert.strictEqual(vue.longue, 'longue.rdn : 60000 points, tous exacts');
     assert.ok(vue.pointsLongue <= 4001, `points dessinés : ${vue.pointsLongue}`);
