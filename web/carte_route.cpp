@@ -44,6 +44,11 @@ textes_route textes_de(const mesures_route& m) {
     if (b.sans_position()) {
         t.verdict = "inexact";
     }
+    t.verdict_mots = b.sans_position()       ? "aucun point"
+                     : t.verdict == "exact"  ? "exacte"
+                     : t.verdict == "proche" ? "exacte à quelques mètres près"
+                     : b.exact()             ? "peut-être coupée"
+                                             : "points en cause";
     t.pcx5_deconseille = b.nb_sans_altitude != 0 || b.nb_ignores != 0 ||
                          b.nb_altitudes_fausses != 0 || (b.nb_inexacts != 0 && !negligeable);
 

@@ -22,6 +22,9 @@ struct textes_route {
     // How heavy the verdict is: "exact", "proche" (every point within a few metres,
     // nothing else wrong: no GPS user would notice), or "inexact".
     std::string verdict;
+    // The verdict in a few words, for a table of routes: "exacte", "exacte à
+    // quelques mètres près", "points en cause", "aucun point".
+    std::string verdict_mots;
     // What happened to the points, and what to do; empty when all is well.
     std::string explication;
     // What each file is for, and how many points each holds when they differ.

@@ -278,6 +278,7 @@ val convertir_zone(std::size_t taille, std::string nom_fichier, std::size_t poin
             resultat.set("nb_gpx", static_cast<double>(points_gpx.nb_points()));
             t.set("explication", carte.explication);
             t.set("fichiers", carte.fichiers);
+            t.set("verdict", carte.verdict_mots);
             t.set("sortie", textes::nom_sortie(nom_fichier, pcx5.extension));
             t.set("sortie_gpx",
                   textes::nom_sortie(nom_fichier, conversion::format_nomme("gpx")->extension));

@@ -111,10 +111,19 @@ function adresse(blob) {
   return a;
 }
 
+// The drawings of a large batch not made yet: all made before the page is printed.
+let aDessiner = new Set();
+window.addEventListener('beforeprint', () => {
+  for (const f of aDessiner) {
+    f();
+  }
+  aDessiner.clear();
+});
+
 // `essai`: the warm-up's result, kept by nobody.
 function resultat(fichier, chemin, r, idRoute, differer, essai = false) {
   const nom = chemin;
-  const article = element('article', { 'aria-labelledby': `${idRoute}-nom` });
+  const article = element('article', { id: idRoute, 'aria-labelledby': `${idRoute}-nom` });
   article.append(element('h2', { id: `${idRoute}-nom` }, nom));
   if (r.erreur) {
     article.classList.add('echec');
@@ -206,10 +215,15 @@ function resultat(fichier, chemin, r, idRoute, differer, essai = false) {
   if (differer) {
     const observateur = new IntersectionObserver((vues) => {
       if (vues.some((v) => v.isIntersecting)) {
-        observateur.disconnect();
-        dessiner();
+        aDessiner.delete(aussitot);
+        aussitot();
       }
     });
+    const aussitot = () => {
+      observateur.disconnect();
+      dessiner();
+    };
+    aDessiner.add(aussitot);
     observateur.observe(article);
   } else {
     dessiner();
@@ -243,6 +257,7 @@ function resume(issues) {
 // were chosen, each in the place made for it when it was chosen.
 let file = Promise.resolve();
 let prochainePlace = 0;
+let titresPris = new Set();
 let enAttente = 0; // files chosen and not converted yet
 
 // "Tout télécharger" once two routes are done; "Effacer" once the queue is idle.
@@ -272,7 +287,9 @@ function traiter(fichiers, ignores = 0, illisibles = []) {
     majBoutons();
   }
   const differer = fichiers.length > 20;
-  const places = fichiers.map(({ fichier, chemin }) => {
+  const places = fichiers.map(({ fichier, chemin: cheminLu }) => {
+    // Two routes chosen under one name are told apart, as their files are in the zip.
+    const chemin = nomUnique(cheminLu, titresPris);
     const attente = element('article', {}, element('h2', {}, chemin));
     const barre = element('progress', { max: String(fichier.size), value: '0',
                                         'aria-label': `Lecture de ${fichier.name}` });
@@ -293,19 +310,27 @@ function traiter(fichiers, ignores = 0, illisibles = []) {
     for (const { fichier, chemin, attente, barre, idRoute } of places) {
       annonces.textContent = `Conversion de ${chemin}…`;
       attente.lastChild.textContent = 'Conversion en cours…';
-      let article, phrase, quoi;
+      let article, phrase, quoi, r = null;
       try {
-        const r = await convertir(fichier, barre);
+        r = await convertir(fichier, barre);
         [article, phrase] = resultat(fichier, chemin, r, idRoute, differer);
         quoi = r.erreur ? 'echec' : r.sans_position ? 'vide'
           : r.exact ? 'exacte' : 'en cause';
       } catch (x) { // a failure of the page's own stays with its file
-        article = element('article', { class: 'echec' }, element('h2', {}, chemin),
+        article = element('article', { class: 'echec', id: idRoute }, element('h2', {}, chemin),
                           element('p', {}, ILLISIBLE));
         phrase = `${chemin} : ${ILLISIBLE}`;
         quoi = 'echec';
       }
       attente.replaceWith(article);
+      const barreOblique = chemin.lastIndexOf('/');
+      ajouterAuTableau({
+        id: idRoute, nom: chemin.slice(barreOblique + 1), dossier: chemin.slice(0, Math.max(barreOblique, 0)),
+        points: r && !r.erreur ? r.nb_points : NaN, km: r && !r.erreur ? r.distance_km : NaN,
+        dPlus: r && !r.erreur ? r.d_plus : NaN, altMax: r && !r.erreur ? r.altitude_max : NaN,
+        verdict: r && r.textes ? r.textes.verdict : 'illisible', quoi,
+        description: (r && r.description) || '',
+      });
       issues.push({ phrase, quoi });
       --enAttente;
       majBoutons();
@@ -315,6 +340,14 @@ function traiter(fichiers, ignores = 0, illisibles = []) {
 }
 
 demarrerTravailleur();
+preparerTableau(telecharger);
+
+function telecharger(blob, nom) {
+  const lien = element('a', { href: adresse(blob), download: nom, hidden: '' });
+  document.body.append(lien);
+  lien.click();
+  lien.remove();
+}
 
 // Names in a zip are unique: a second route of the same name gets " (2)".
 function nomUnique(nom, pris) {
@@ -400,16 +433,17 @@ document.getElementById('tout').addEventListener('click', async () => {
                      octets: new Uint8Array(await t.gpx.arrayBuffer()) });
     }
   }
+  if (lignesTableau.length >= 2) {
+    entrees.push({ nom: nomUnique('rdn2pcx5.csv', pris),
+                   octets: new TextEncoder().encode(csvTableau()) });
+  }
   const zip = await archiver(entrees, (part) => {
     annonces.textContent = `Compression de l'archive : ${Math.floor(part * 100)} %`;
   }, annule);
   if (!zip) {
     return;
   }
-  const lien = element('a', { href: adresse(zip), download: 'rdn2pcx5.zip', hidden: '' });
-  document.body.append(lien);
-  lien.click();
-  lien.remove();
+  telecharger(zip, 'rdn2pcx5.zip');
   annonces.textContent = `Archive de ${routes.length} routes prête : rdn2pcx5.zip`;
   bouton.disabled = false;
 });
@@ -421,6 +455,9 @@ document.getElementById('effacer').addEventListener('click', () => {
   }
   adresses = [];
   termines = [];
+  titresPris = new Set();
+  aDessiner = new Set();
+  viderTableau();
   ++generation;
   document.getElementById('tout').disabled = false;
   document.getElementById('resultats').textContent = '';

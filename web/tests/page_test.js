@@ -240,7 +240,35 @@ async function attendreFichier(chemin) {
     }
     assert.deepStrictEqual(Object.keys(zip).sort(),
       ['bordures.gpx', 'bordures.txt', 'boucle.gpx', 'boucle.txt', 'guyane.gpx', 'guyane.txt',
-       'longue.gpx', 'longue.txt']);
+       'longue.gpx', 'longue.txt', 'rdn2pcx5.csv']);
+    // The batch's table: a row per route, each a link to its card, sorted as French
+    // sorts, filtered by verdict, and the same rows as CSV in the zip.
+    const csv = Buffer.from(zip['rdn2pcx5.csv']).toString('utf8');
+    assert.ok(csv.startsWith('\ufeffRoute;Dossier;Points;km;D+ (m);Altitude max. (m);Verdict;Description\r\n'), csv);
+    assert.match(csv, /\r\nguyane\.rdn;;2;15,7;29;41;points en cause;\r\n/);
+    const table = await page.evaluate(() => {
+      const lignes = () => [...document.querySelectorAll('#tableau tbody tr')].filter((l) => !l.hidden);
+      const avant = lignes().map((l) => l.querySelector('th').textContent);
+      const liens = lignes().every((l) => document.getElementById(l.querySelector('a').getAttribute('href').slice(1))
+        ?.querySelector('h2').textContent === l.querySelector('th').textContent);
+      document.querySelector('#tableau th[data-cle="nom"] button').click();
+      const triees = lignes().map((l) => l.querySelector('th').textContent);
+      const filtre = document.getElementById('filtre-verdict');
+      filtre.value = 'exactes';
+      filtre.dispatchEvent(new Event('change'));
+      const exactes = lignes().map((l) => l.querySelector('th').textContent);
+      const compte = document.getElementById('compte-tableau').textContent;
+      filtre.value = 'toutes';
+      filtre.dispatchEvent(new Event('change'));
+      return { visible: !document.getElementById('tableau').hidden, avant, liens, triees, exactes, compte };
+    });
+    assert.ok(table.visible);
+    assert.deepStrictEqual(table.avant, ['longue.rdn', 'bordures.rdn', 'boucle.rdn', 'vide.rdn',
+                                         'guyane.rdn', 'disparue.rdn']);
+    assert.ok(table.liens, 'chaque ligne mène à sa carte');
+    assert.deepStrictEqual(table.triees, [...table.avant].sort(new Intl.Collator('fr').compare));
+    assert.deepStrictEqual(table.exactes, ['longue.rdn']);
+    assert.strictEqual(table.compte, '1 route sur 6');
 
     // "Effacer": the results gone, and their download addresses with them.
     const adresseAvant = await page.$eval('a[download="guyane.txt"]', (a) => a.href);
@@ -281,6 +309,29 @@ async function attendreFichier(chemin) {
       suite: 'description', description: 'Tour du lac d\'été & col\n2 h',
       bilan: 'decrite.rdn : 1 point, exact ; la route annonce 3 points, en contient 1', alerte: true,
     });
+
+    // Two routes chosen under one name are told apart; a batch past 20 routes, drawn
+    // as it scrolls into view, is drawn whole before printing.
+    const lots = [];
+    for (let k = 0; k < 22; ++k) {
+      const d = path.join(travail, `lot${k}`);
+      fs.mkdirSync(d);
+      lots.push(path.join(d, k < 2 ? 'lac.rdn' : `lac ${k}.rdn`));
+      fs.copyFileSync(guyane, lots[k]);
+    }
+    await page.evaluate(() => { document.getElementById('resultats').textContent = ''; });
+    await entree.uploadFile(...lots);
+    await page.waitForFunction(() => document.querySelectorAll('#resultats .bilan').length === 22,
+                               { timeout: 0 });
+    const lot = await page.evaluate(() => {
+      const avant = document.querySelectorAll('#resultats .cartes').length;
+      window.dispatchEvent(new Event('beforeprint'));
+      return { avant, apres: document.querySelectorAll('#resultats .cartes').length,
+               titres: [...document.querySelectorAll('#resultats h2')].slice(0, 2).map((h) => h.textContent) };
+    });
+    assert.ok(lot.avant < 22, `${lot.avant} cartes dessinées d'emblée`);
+    assert.strictEqual(lot.apres, 22);
+    assert.deepStrictEqual(lot.titres, ['lac.rdn', 'lac (2).rdn']);
 
     // A loop: the start drawn over the end and beside it, arrows giving the direction.
     const tour = path.join(travail, 'tour.rdn');
@@ -367,7 +418,7 @@ async function attendreFichier(chemin) {
     const octetsZip = await attendreFichier(path.join(telechargements, 'rdn2pcx5.zip'));
     const zipDossier = unzipSync(new Uint8Array(octetsZip));
     const attendus = ['rando/a.gpx', 'rando/a.txt', 'rando/sous/Pyrénées.gpx',
-                      'rando/sous/Pyrénées.txt', 'rando/sous/b.gpx', 'rando/sous/b.txt'];
+                      'rando/sous/Pyrénées.txt', 'rando/sous/b.gpx', 'rando/sous/b.txt', 'rdn2pcx5.csv'];
     assert.deepStrictEqual(Object.keys(zipDossier).sort(), attendus);
     // Info-ZIP reads the names as UTF-8 and extracts files anyone can read.
     const extraits = path.join(travail, 'extraits');
