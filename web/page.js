@@ -176,11 +176,9 @@ function resultat(fichier, chemin, r, idRoute, differer, essai = false) {
       return;
     }
     const trace = dessinTrace(points, idRoute, r.nb_inexacts);
-    const milieu = (f) => points.reduce((t, p) => t + f(p), 0) / points.length;
     // The locator beside the track on a wide screen, so that the track and the
     // profile are seen together.
-    article.append(element('div', { class: 'cartes' }, trace,
-                           situation(milieu((p) => p.lat), milieu((p) => p.lon))));
+    article.append(element('div', { class: 'cartes' }, trace, situation(points)));
     const point = trace.querySelector('.point-profil');
     const p = profil(points, r, idRoute, nom, (q) => {
       point.setAttribute('cx', q.lon * Number(trace.dataset.echelle));

@@ -6,17 +6,87 @@
 // The outlines of the locator, carried by the page.
 const SITUATION = JSON.parse(document.getElementById('situation').textContent);
 
+// Whether a point lies within a ring of [lon, lat] (crossings of a ray).
+function dansContour(lon, lat, contour) {
+  let dedans = false;
+  for (let i = 0, j = contour.length - 1; i < contour.length; j = i++) {
+    const [xi, yi] = contour[i], [xj, yj] = contour[j];
+    if ((yi > lat) !== (yj > lat) && lon < xi + ((lat - yi) * (xj - xi)) / (yj - yi)) {
+      dedans = !dedans;
+    }
+  }
+  return dedans;
+}
+// How far a point lies from a ring's edges, in km (flat at that latitude).
+function distanceContourKm(lon, lat, contour) {
+  const kx = 111.2 * Math.cos(lat * Math.PI / 180), ky = 111.2;
+  let min = Infinity;
+  for (let i = 0, j = contour.length - 1; i < contour.length; j = i++) {
+    const ax = (contour[j][0] - lon) * kx, ay = (contour[j][1] - lat) * ky;
+    const bx = (contour[i][0] - lon) * kx, by = (contour[i][1] - lat) * ky;
+    const dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+    const t = l2 === 0 ? 0 : Math.max(0, Math.min(1, -(ax * dx + ay * dy) / l2));
+    min = Math.min(min, Math.hypot(ax + t * dx, ay + t * dy));
+  }
+  return min;
+}
+// The outlines are simplified to about a kilometre: a point this close to France's
+// is France's, a point of a border route too.
+const TOLERANCE_FRONTIERE_KM = 3;
+const regionDe = (lat, lon) => SITUATION.regions.find(
+  ({ cadre: [o, s, e, n] }) => lon >= o && lon <= e && lat >= s && lat <= n);
+// The name of the place a point lies in: a neighbouring country ("Suisse") when it
+// lies within one, away from France's outline, otherwise the French region of its
+// frame (its coast and its sea too); none outside every frame.
+function lieuDe(lat, lon) {
+  const r = regionDe(lat, lon);
+  if (!r) {
+    return null;
+  }
+  const voisin = r.voisins.find((v) => v.contours.some((c) => dansContour(lon, lat, c)));
+  if (voisin && !r.contours.some((c) => dansContour(lon, lat, c) ||
+                                        distanceContourKm(lon, lat, c) <= TOLERANCE_FRONTIERE_KM)) {
+    return voisin.nom;
+  }
+  return r.nom;
+}
+
 // A small map named "Situation": mainland France and Corsica, the five overseas
-// regions in insets, and a mark where the track lies; a track outside every frame
-// says so, with its coordinates.
-function situation(lat, lon) {
+// regions in insets, each with its neighbours in grey, and a mark where the track
+// lies. Its caption names every region and country the track passes through, or
+// says that it lies outside every frame, with its coordinates.
+function situation(points) {
   const regions = SITUATION.regions;
-  const ici = regions.find(({ cadre: [o, s, e, n] }) => lon >= o && lon <= e && lat >= s && lat <= n);
+  const lat = points.reduce((t, p) => t + p.lat, 0) / points.length;
+  const lon = points.reduce((t, p) => t + p.lon, 0) / points.length;
+  // Some sixty points along the track, its ends included.
+  const pas = Math.max(1, Math.floor(points.length / 60));
+  const lieux = [];
+  let dehors = null; // the first point outside every frame
+  const noter = (p) => {
+    const l = lieuDe(p.lat, p.lon);
+    if (!l) {
+      dehors = dehors || p;
+    } else if (!lieux.includes(l)) {
+      lieux.push(l);
+    }
+  };
+  for (let i = 0; i < points.length; i += pas) {
+    noter(points[i]);
+  }
+  noter(points[points.length - 1]);
+  const coordonnees = (la, lo) => `${FORMAT_KM.format(Math.abs(la))}° ${la >= 0 ? 'N' : 'S'}, ` +
+    `${FORMAT_KM.format(Math.abs(lo))}° ${lo >= 0 ? 'E' : 'O'}`;
+  const ici = regionDe(lat, lon) || regionDe(points[0].lat, points[0].lon);
+  const marque = ici && regionDe(lat, lon) === ici ? [lat, lon] : [points[0].lat, points[0].lon];
+  const legende = lieux.length === 0 ? `Situation : hors de France, ${coordonnees(lat, lon)}`
+    : `Situation : ${lieux.join(', ')}` +
+      (dehors ? ` ; hors de France, ${coordonnees(dehors.lat, dehors.lon)}` : '');
   const svg = element('svg:svg', {
-    class: 'situation', viewBox: '0 0 300 200', role: 'img',
-    'aria-label': ici ? `Situation : ${ici.nom}` : 'Situation : hors de France',
+    class: 'situation', viewBox: '0 0 300 200', role: 'img', 'aria-label': legende,
   });
-  // The mainland on the left, 200 units square; the insets on the right, in a column.
+  // The mainland on the left, 200 units square; the insets on the right, in a column,
+  // each named.
   const cases = [[0, 0, 200, 200], ...regions.slice(1).map((_, i) => [210, i * 40, 90, 36])];
   regions.forEach((r, i) => {
     const [x0, y0, l, h] = cases[i];
@@ -26,21 +96,31 @@ function situation(lat, lon) {
     const px = (lo) => x0 + (l - (e - o) * c * k) / 2 + (lo - o) * c * k;
     const py = (la) => y0 + (h - (n - s) * k) / 2 + (n - la) * k;
     const groupe = element('svg:g', { class: r === ici ? 'region ici' : 'region' });
-    groupe.append(element('svg:rect', { x: x0, y: y0, width: l, height: h, class: 'cadre' }));
+    const cadre = element('svg:svg', { x: x0, y: y0, width: l, height: h,
+                                       viewBox: `${x0} ${y0} ${l} ${h}`, overflow: 'hidden' });
+    cadre.append(element('svg:rect', { x: x0, y: y0, width: l, height: h, class: 'cadre' }));
+    const trace = (contour, classe) => element('svg:polygon', {
+      class: classe, points: contour.map(([a, b]) => `${px(a).toFixed(1)},${py(b).toFixed(1)}`).join(' '),
+    });
+    for (const v of r.voisins) {
+      for (const contour of v.contours) {
+        cadre.append(trace(contour, 'voisin'));
+      }
+    }
     for (const contour of r.contours) {
-      groupe.append(element('svg:polygon', {
-        points: contour.map(([a, b]) => `${px(a).toFixed(1)},${py(b).toFixed(1)}`).join(' '),
-      }));
+      cadre.append(trace(contour, 'france'));
     }
     if (r === ici) {
-      groupe.append(element('svg:circle', { class: 'marque', cx: px(lon), cy: py(lat), r: 4 }));
+      cadre.append(element('svg:circle', { class: 'marque', cx: px(marque[1]), cy: py(marque[0]), r: 4 }));
+    }
+    groupe.append(cadre);
+    if (i > 0) {
+      groupe.append(element('svg:text', { x: x0 + 2, y: y0 + 9, class: 'nom-region' }, r.nom));
     }
     svg.append(groupe);
   });
   const figure = element('figure', { class: 'situation' }, svg);
-  const hors = ici ? '' : ` : hors de France, ${FORMAT_KM.format(Math.abs(lat))}° ${lat >= 0 ? 'N' : 'S'}, ` +
-    `${FORMAT_KM.format(Math.abs(lon))}° ${lon >= 0 ? 'E' : 'O'}`;
-  figure.append(element('figcaption', {}, `Situation${ici ? ` : ${ici.nom}` : hors}`));
+  figure.append(element('figcaption', {}, legende));
   return figure;
 }
 

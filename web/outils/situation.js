@@ -1,8 +1,9 @@
 // Makes web/situation.json, the outlines the page's locator "Situation" draws:
 // mainland France with Corsica, Guadeloupe, Martinique, Guyane, La Réunion and
-// Mayotte, from Natural Earth's public-domain countries at 1:50 million (the npm
-// package world-atlas, countries-50m.json), simplified to about a kilometre and
-// rounded to a hundredth of a degree.
+// Mayotte, and the neighbouring countries within each frame, cut to it, from
+// Natural Earth's public-domain countries at 1:50 million (the npm package
+// world-atlas, countries-50m.json), simplified to about a kilometre and rounded to
+// a hundredth of a degree.
 // Usage: node web/outils/situation.js  (after npm ci in web/)
 'use strict';
 const fs = require('node:fs');
@@ -81,10 +82,69 @@ for (const r of regions) {
     }
   }
 }
+// The neighbours, by their ISO numbers, named in French.
+const voisins = [
+  ['724', 'Espagne'], ['020', 'Andorre'], ['380', 'Italie'], ['756', 'Suisse'],
+  ['276', 'Allemagne'], ['056', 'Belgique'], ['442', 'Luxembourg'], ['492', 'Monaco'],
+  ['826', 'Royaume-Uni'], ['438', 'Liechtenstein'], ['040', 'Autriche'], ['528', 'Pays-Bas'],
+  ['674', 'Saint-Marin'], ['336', 'Vatican'], ['832', 'Jersey'], ['831', 'Guernesey'],
+  ['740', 'Suriname'], ['076', 'Brésil'],
+];
+// A ring cut to a rectangle [west, south, east, north] (Sutherland-Hodgman).
+function couper(anneauPoints, [o, s, e, n]) {
+  const bords = [
+    [(p) => p[0] >= o, (a, b) => [o, a[1] + (b[1] - a[1]) * (o - a[0]) / (b[0] - a[0])]],
+    [(p) => p[0] <= e, (a, b) => [e, a[1] + (b[1] - a[1]) * (e - a[0]) / (b[0] - a[0])]],
+    [(p) => p[1] >= s, (a, b) => [a[0] + (b[0] - a[0]) * (s - a[1]) / (b[1] - a[1]), s]],
+    [(p) => p[1] <= n, (a, b) => [a[0] + (b[0] - a[0]) * (n - a[1]) / (b[1] - a[1]), n]],
+  ];
+  let points = anneauPoints;
+  for (const [dedans, croisement] of bords) {
+    const entree = points;
+    points = [];
+    for (let i = 0; i < entree.length; ++i) {
+      const a = entree[i], b = entree[(i + 1) % entree.length];
+      if (dedans(b)) {
+        if (!dedans(a)) {
+          points.push(croisement(a, b));
+        }
+        points.push(b);
+      } else if (dedans(a)) {
+        points.push(croisement(a, b));
+      }
+    }
+    if (points.length === 0) {
+      break;
+    }
+  }
+  return points;
+}
+const arrondi = (q) => q.map(([x, y]) => [Math.round(x * 100) / 100, Math.round(y * 100) / 100]);
+for (const r of regions) {
+  const marge = 0.5, [o, s, e, n] = r.cadre;
+  const large = [o - marge, s - marge, e + marge, n + marge];
+  r.voisins = [];
+  for (const [id, nom] of voisins) {
+    const g = pays(id);
+    const polygones = g.type === 'MultiPolygon' ? g.arcs : [g.arcs];
+    const contours = [];
+    for (const p of polygones) {
+      const coupe = couper(anneau(p[0]), large);
+      const simple = coupe.length >= 3
+        ? simplifier([...coupe, coupe[0]], r.nom === 'France métropolitaine' ? 0.02 : 0.005) : [];
+      if (simple.length >= 4) {
+        contours.push(arrondi(simple));
+      }
+    }
+    if (contours.length > 0) {
+      r.voisins.push({ nom, contours });
+    }
+  }
+}
 const sortie = path.join(__dirname, '..', 'situation.json');
 fs.writeFileSync(sortie, JSON.stringify({
   source: 'Natural Earth 1:50m countries (public domain), by world-atlas 2.0.2; web/outils/situation.js',
   regions,
 }) + '\n');
 console.log(`${sortie} : ${fs.statSync(sortie).size} octets`,
-            regions.map((r) => `${r.nom} ${r.contours.length}`).join(', '));
+            regions.map((r) => `${r.nom} ${r.contours.length} (${r.voisins.map((v) => v.nom).join(', ')})`).join(', '));

@@ -162,7 +162,21 @@ async function attendreFichier(chemin) {
     assert.deepStrictEqual(vue.bouts, ['Arrivée', 'Départ']);
     assert.strictEqual(vue.situation, 'Situation : Guyane');
     assert.strictEqual(vue.situationLongue, 'Situation : France métropolitaine');
-    assert.match(vue.situationBoucle, /^Situation : hors de France, /);
+    assert.strictEqual(vue.situationBoucle,
+                       'Situation : France métropolitaine ; hors de France, 8,5° S, 0,0° O');
+    // The place of a point: its country's outline, France's within a few kilometres.
+    const lieux = await page.evaluate(() => [
+      [46.02, 7.75], [45.737, 7.32], [42.64, -0.05], [49.79, 5.07], [51.28, 1.08],
+      [45.92, 6.87], [46.144, 6.081], [4.93, -52.33], [48.0, -5.0], [35.7, 139.7],
+    ].map(([la, lo]) => lieuDe(la, lo)));
+    assert.deepStrictEqual(lieux, ['Suisse', 'Italie', 'Espagne', 'Belgique', 'Royaume-Uni',
+                                   'France métropolitaine', 'France métropolitaine', 'Guyane',
+                                   'France métropolitaine', null]);
+    // The Tour du Mont-Blanc: three countries named in the order walked.
+    const tmb = await page.evaluate(() => situation([
+      [45.92, 6.87], [45.79, 6.97], [46.03, 7.12], [46.1, 7.05], [45.92, 6.87],
+    ].map(([lat, lon]) => ({ lat, lon }))).querySelector('figcaption').textContent);
+    assert.strictEqual(tmb, 'Situation : France métropolitaine, Italie, Suisse');
     assert.match(vue.vide, /Aucun point : ce n'est sans doute pas une route IGN Rando/);
     assert.strictEqual(vue.profil, '15,7 km, D+ 29 m, D− 0 m ; altitude de 12 m à 41 m.');
     // The profile's cursor from the keyboard, as a screen reader tells it.
