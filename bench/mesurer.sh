@@ -147,6 +147,16 @@ if [ -f "$page" ] && [ -d web/node_modules ]; then
             "$(mediane <"$travail/premiere.txt")"
     done
     printf '\n'
+    # "Tout télécharger" for a batch of 200 routes and for one large route: how long,
+    # and the longest task of the page's thread meanwhile.
+    "$generer" 1000 "$travail/route_1000.rdn" >/dev/null
+    printf '| archive | durée (ms) | dont fichiers GPX (ms) | plus longue tâche (ms) |\n|---|---:|---:|---:|\n'
+    for cas in "1000 200" "1000000 1"; do
+        read -r n copies <<<"$cas"
+        read -r t_zip t_gpx t_tache < <(node bench/zip_chromium.js "$page" "$travail/route_$n.rdn" "$copies")
+        printf '| %d routes de %d points | %s | %s | %s |\n' "$copies" "$n" "$t_zip" "$t_gpx" "$t_tache"
+    done
+    printf '\n'
 fi
 
 # What the route check adds to reading the largest route (in memory, best of 25).

@@ -133,7 +133,8 @@ function resultat(fichier, chemin, r, idRoute, differer, essai = false) {
   if (r.description) {
     article.append(element('p', { class: 'description' }, r.description));
   }
-  article.append(element('p', { class: `bilan ${r.verdict}` }, `${nom} : ${r.textes.bilan}`));
+  // The card's title names the route: its check's line does not again.
+  article.append(element('p', { class: `bilan ${r.verdict}` }, r.textes.bilan));
   if (r.sans_position) {
     article.append(element('p', { class: 'explication' },
       'Aucun point : ce n\'est sans doute pas une route IGN Rando. Rien à télécharger.'));
@@ -362,7 +363,24 @@ function nomUnique(nom, pris) {
 // each entry marked as made on Unix, whose Info-ZIP then reads its UTF-8 name as
 // such (bsdtar, 7-Zip and Python read both), with ordinary file permissions.
 const MORCEAU_ZIP = 1 << 19;
-const pause = () => new Promise((ok) => setTimeout(ok, 0));
+// The page's thread given back once every few tens of milliseconds, through a
+// message (timers are held back to 4 ms once nested).
+const canal = new MessageChannel();
+const enAttenteDeTour = [];
+canal.port1.onmessage = () => enAttenteDeTour.shift()();
+let dernierTour = 0;
+function laisserLaMain() {
+  if (performance.now() - dernierTour < 30) {
+    return Promise.resolve();
+  }
+  return new Promise((ok) => {
+    enAttenteDeTour.push(() => {
+      dernierTour = performance.now();
+      ok();
+    });
+    canal.port2.postMessage(0);
+  });
+}
 async function archiver(entrees, progres, annule) {
   const morceaux = [];
   let fini;
@@ -391,7 +409,7 @@ async function archiver(entrees, progres, annule) {
       faits += fin - i;
       i = fin;
       progres(faits / total);
-      await pause();
+      await laisserLaMain();
       if (annule()) {
         zip.terminate();
         return null;

@@ -139,7 +139,7 @@ async function attendreFichier(chemin) {
         vivante: document.getElementById('annonces').getAttribute('aria-live'),
       };
     });
-    assert.strictEqual(vue.bilan, 'guyane.rdn : 2 points, 2 inexacts, 0 ignoré');
+    assert.strictEqual(vue.bilan, '2 points, 2 inexacts, 0 ignoré');
     assert.strictEqual(vue.detail, 'ligne 1 : point 1 : 5.123456,-52.123456 → N5.123456,0 E0052.12345');
     // The points in question are no tab stops in the drawing; the list comes after
     // the name, the check's line, the downloads and what they mean.
@@ -217,7 +217,7 @@ async function attendreFichier(chemin) {
     await page.mouse.move(finVue.x, finVue.y);
     assert.strictEqual(await curseur.evaluate((c) => c.getAttribute('aria-valuetext')), '15,7 km, 41 m');
     assert.match(vue.disparue, /Fichier illisible/);
-    assert.strictEqual(vue.longue, 'longue.rdn : 60000 points, tous exacts');
+    assert.strictEqual(vue.longue, '60000 points, tous exacts');
     assert.ok(vue.pointsLongue <= 4001, `points dessinés : ${vue.pointsLongue}`);
     assert.strictEqual(vue.vivante, 'polite');
     assert.strictEqual(vue.annonce, '4 routes converties, 3 avec des points en cause, ' +
@@ -300,8 +300,8 @@ async function attendreFichier(chemin) {
                                { timeout: 0 });
     assert.deepStrictEqual(
       await page.$$eval('#resultats .bilan', (b) => b.map((e) => e.textContent)),
-      ['longue.rdn : 60000 points, tous exacts', 'guyane.rdn : 2 points, 2 inexacts, 0 ignoré',
-       'boucle.rdn : 4 points, 1 inexact, 0 ignoré, 1 sans altitude']);
+      ['60000 points, tous exacts', '2 points, 2 inexacts, 0 ignoré',
+       '4 points, 1 inexact, 0 ignoré, 1 sans altitude']);
 
     // The route's own description under its name; a route cut short said so.
     const decrite = path.join(travail, 'decrite.rdn');
@@ -321,7 +321,7 @@ async function attendreFichier(chemin) {
       alerte: a.querySelector('.bilan').classList.contains('inexact'),
     })), {
       suite: 'description', description: 'Tour du lac d\'été & col\n2 h',
-      bilan: 'decrite.rdn : 1 point, exact ; la route annonce 3 points, en contient 1', alerte: true,
+      bilan: '1 point, exact ; la route annonce 3 points, en contient 1', alerte: true,
     });
 
     // Two routes chosen under one name are told apart; a batch past 20 routes, drawn
@@ -399,7 +399,7 @@ async function attendreFichier(chemin) {
         hauteur: a.getBoundingClientRect().height / window.innerHeight,
       };
     });
-    assert.strictEqual(grand.bilan, 'beaucoup.rdn : 130000 points, 130000 inexacts, 0 ignoré');
+    assert.strictEqual(grand.bilan, '130000 points, 130000 inexacts, 0 ignoré');
     assert.strictEqual(grand.listes, 200);
     assert.strictEqual(grand.autres, 'et 129800 autres');
     assert.ok(grand.enCause);
