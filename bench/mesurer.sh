@@ -149,7 +149,6 @@ if [ -f "$page" ] && [ -d web/node_modules ]; then
     printf '\n'
     # "Tout télécharger" for a batch of 200 routes and for one large route: how long,
     # and the longest task of the page's thread meanwhile.
-    "$generer" 1000 "$travail/route_1000.rdn" >/dev/null
     printf '| archive | durée (ms) | dont fichiers GPX (ms) | plus longue tâche (ms) |\n|---|---:|---:|---:|\n'
     for cas in "1000 200" "1000000 1"; do
         read -r n copies <<<"$cas"
