@@ -12,23 +12,23 @@ namespace {
 
 // "1 inexact, 0 ignoré", and the points without altitude and the altitudes read
 // wrong when there are some.
-std::string problemes(const bilan_verification& b) {
+std::string problemes(const bilan_verification& b, chiffres c = chiffres::bruts) {
     std::string texte =
-        nombre_de(b.nb_inexacts, "inexact") + ", " + nombre_de(b.nb_ignores, "ignoré");
+        nombre_de(b.nb_inexacts, "inexact", c) + ", " + nombre_de(b.nb_ignores, "ignoré", c);
     if (b.nb_sans_altitude != 0) {
-        texte += ", " + std::to_string(b.nb_sans_altitude) + " sans altitude";
+        texte += ", " + entier(b.nb_sans_altitude, c) + " sans altitude";
     }
     if (b.nb_altitudes_fausses != 0) {
-        texte += ", " + std::to_string(b.nb_altitudes_fausses) +
+        texte += ", " + entier(b.nb_altitudes_fausses, c) +
                  (b.nb_altitudes_fausses >= 2 ? " altitudes fausses" : " altitude fausse");
     }
     return texte;
 }
 
 // "la route annonce 500 points, en contient 498": what a file cut short looks like.
-std::string annonce(const bilan_verification& b) {
-    return "la route annonce " + nombre_de(*b.nb_annonces, "point") + ", en contient " +
-           std::to_string(b.nb_points + b.nb_ignores);
+std::string annonce(const bilan_verification& b, chiffres c = chiffres::bruts) {
+    return "la route annonce " + nombre_de(*b.nb_annonces, "point", c) + ", en contient " +
+           entier(b.nb_points + b.nb_ignores, c);
 }
 
 // The parts of a text, " ; " between them, the empty ones left out.
@@ -46,34 +46,37 @@ std::string cite(std::string_view octets, citation citer) {
     return citer != nullptr ? citer(octets) : std::string(octets);
 }
 
-// A whole number with the narrow no-break space of French between thousands.
-std::string entier(unsigned long long n) {
-    std::string chiffres = std::to_string(n), texte;
-    for (std::size_t i = 0; i < chiffres.size(); ++i) {
-        if (i != 0 && (chiffres.size() - i) % 3 == 0) {
+} // namespace
+
+std::string entier(unsigned long long n, chiffres c) {
+    std::string chiffres_n = std::to_string(n);
+    if (c == chiffres::bruts) {
+        return chiffres_n;
+    }
+    std::string texte;
+    for (std::size_t i = 0; i < chiffres_n.size(); ++i) {
+        if (i != 0 && (chiffres_n.size() - i) % 3 == 0) {
             texte += "\u202f";
         }
-        texte += chiffres[i];
+        texte += chiffres_n[i];
     }
     return texte;
 }
 
-} // namespace
-
-std::string nombre_de(std::size_t n, std::string_view singulier) {
-    return std::to_string(n) + ' ' + std::string(singulier) + (n >= 2 ? "s" : "");
+std::string nombre_de(std::size_t n, std::string_view singulier, chiffres c) {
+    return entier(n, c) + ' ' + std::string(singulier) + (n >= 2 ? "s" : "");
 }
 
-std::string bilan(const bilan_verification& b) {
-    const std::string points = nombre_de(b.nb_points, "point") + ", ";
-    const std::string fin = b.complet() ? std::string() : " ; " + annonce(b);
+std::string bilan(const bilan_verification& b, chiffres c) {
+    const std::string points = nombre_de(b.nb_points, "point", c) + ", ";
+    const std::string fin = b.complet() ? std::string() : " ; " + annonce(b, c);
     if (b.sans_position()) {
         return points + "aucune ligne POSITION" + fin;
     }
     if (b.exact()) {
         return points + (b.nb_points == 1 ? "exact" : "tous exacts") + fin;
     }
-    return points + problemes(b) + fin;
+    return points + problemes(b, c) + fin;
 }
 
 std::string constat(const conversion::constat& c, citation citer) {
@@ -153,10 +156,11 @@ std::string distance(double km) {
         return {};
     }
     if (km < 1) {
-        return entier(static_cast<unsigned long long>(std::llround(km * 1000))) + " m";
+        return entier(static_cast<unsigned long long>(std::llround(km * 1000)), chiffres::groupes) +
+               " m";
     }
     const auto dixiemes = static_cast<unsigned long long>(std::llround(km * 10));
-    return entier(dixiemes / 10) + ',' + std::to_string(dixiemes % 10) + " km";
+    return entier(dixiemes / 10, chiffres::groupes) + ',' + std::to_string(dixiemes % 10) + " km";
 }
 
 } // namespace conversion::textes

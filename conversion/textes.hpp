@@ -16,12 +16,20 @@ inline constexpr std::string_view termine = "Conversion terminée";
 inline constexpr std::string_view probleme =
     "Problème : Fichier IGN Rando et/ou Fichier PCX5 non spécifié(s)";
 
+// How counts are written: plain, as scripts and grep read them ("10000"), or
+// grouped by thousands with French's narrow no-break space, for a reader
+// ("10 000").
+enum class chiffres { bruts, groupes };
+
+// A whole number written so.
+std::string entier(unsigned long long n, chiffres c = chiffres::bruts);
+
 // "1 point", "2 points", "0 ignoré": French counts take the singular below 2.
-std::string nombre_de(std::size_t n, std::string_view singulier);
+std::string nombre_de(std::size_t n, std::string_view singulier, chiffres c = chiffres::bruts);
 
 // What the check says of a route: "2 points, tous exacts", "1 point, 1 inexact,
 // 0 ignoré", "0 point, aucune ligne POSITION".
-std::string bilan(const bilan_verification& b);
+std::string bilan(const bilan_verification& b, chiffres c = chiffres::bruts);
 
 // How the route's own bytes are shown in a text: as they are, or escaped for a
 // terminal.

@@ -8,7 +8,12 @@ namespace web {
 
 namespace {
 
-using conversion::textes::nombre_de;
+using conversion::textes::chiffres;
+
+// Counts as a reader reads them: "10 000 points".
+std::string nombre_de(std::size_t n, std::string_view singulier) {
+    return conversion::textes::nombre_de(n, singulier, chiffres::groupes);
+}
 
 // "3 points", "1 point" as the subject of a verb: "3 points sont", "1 point est".
 std::string sujet(std::size_t n, const char* singulier, const char* pluriel) {
@@ -56,7 +61,7 @@ textes_route textes_de(const mesures_route& m) {
     const auto phrase = [&e](const std::string& p) { e += (e.empty() ? "" : " ") + p; };
     if (!b.complet()) {
         phrase("La route annonce " + nombre_de(*b.nb_annonces, "point") + " mais en contient " +
-               std::to_string(b.nb_points + b.nb_ignores) +
+               conversion::textes::entier(b.nb_points + b.nb_ignores, chiffres::groupes) +
                " : le fichier a peut-être été coupé. Vérifiez la trace, ou reprenez la "
                "route d'origine.");
     }
@@ -101,7 +106,8 @@ textes_route textes_de(const mesures_route& m) {
                      "PCX5 : pour les anciens GPS qui ne lisent que lui.";
         if (m.nb_pcx5 != m.nb_gpx) {
             t.fichiers += " Le fichier GPX tient " + nombre_de(m.nb_gpx, "point") +
-                          ", le fichier PCX5 " + std::to_string(m.nb_pcx5) + '.';
+                          ", le fichier PCX5 " +
+                          conversion::textes::entier(m.nb_pcx5, chiffres::groupes) + '.';
         }
     }
     return t;

@@ -135,10 +135,13 @@ public:
         d.set("points", copie(points_));
         d.set("lignes", lignes_);
         d.set("total", static_cast<double>(total_));
-        d.set("en_cause", textes::nombre_de(total_, "point") + " en cause");
-        d.set("autres", total_ > points_.size()
-                            ? "et " + std::to_string(total_ - points_.size()) + " autres"
-                            : std::string());
+        d.set("en_cause",
+              textes::nombre_de(total_, "point", textes::chiffres::groupes) + " en cause");
+        d.set("autres",
+              total_ > points_.size()
+                  ? "et " + textes::entier(total_ - points_.size(), textes::chiffres::groupes) +
+                        " autres"
+                  : std::string());
         return d;
     }
 
@@ -269,7 +272,7 @@ val convertir_zone(std::size_t taille, std::string nom_fichier, std::size_t poin
             resultat.set("points", copie(profil.gardes(points_dessines, marques, inexacts)));
             resultat.set("inexacts", copie(inexacts));
             val t = val::object();
-            t.set("bilan", textes::bilan(b));
+            t.set("bilan", textes::bilan(b, textes::chiffres::groupes));
             t.set("avertissement", pcx5.avertissement(r));
             const web::textes_route carte =
                 web::textes_de({b, r.nb_ecrits, points_gpx.nb_points(), constats.ecart_max_km()});

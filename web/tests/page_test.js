@@ -217,7 +217,7 @@ async function attendreFichier(chemin) {
     await page.mouse.move(finVue.x, finVue.y);
     assert.strictEqual(await curseur.evaluate((c) => c.getAttribute('aria-valuetext')), '15,7 km, 41 m');
     assert.match(vue.disparue, /Fichier illisible/);
-    assert.strictEqual(vue.longue, '60000 points, tous exacts');
+    assert.strictEqual(vue.longue, '60\u202f000 points, tous exacts');
     assert.ok(vue.pointsLongue <= 4001, `points dessinés : ${vue.pointsLongue}`);
     assert.strictEqual(vue.vivante, 'polite');
     assert.strictEqual(vue.annonce, '4 routes converties, 3 avec des points en cause, ' +
@@ -300,7 +300,7 @@ async function attendreFichier(chemin) {
                                { timeout: 0 });
     assert.deepStrictEqual(
       await page.$$eval('#resultats .bilan', (b) => b.map((e) => e.textContent)),
-      ['60000 points, tous exacts', '2 points, 2 inexacts, 0 ignoré',
+      ['60\u202f000 points, tous exacts', '2 points, 2 inexacts, 0 ignoré',
        '4 points, 1 inexact, 0 ignoré, 1 sans altitude']);
 
     // The route's own description under its name; a route cut short said so.
@@ -399,9 +399,9 @@ async function attendreFichier(chemin) {
         hauteur: a.getBoundingClientRect().height / window.innerHeight,
       };
     });
-    assert.strictEqual(grand.bilan, '130000 points, 130000 inexacts, 0 ignoré');
+    assert.strictEqual(grand.bilan, '130\u202f000 points, 130\u202f000 inexacts, 0 ignoré');
     assert.strictEqual(grand.listes, 200);
-    assert.strictEqual(grand.autres, 'et 129800 autres');
+    assert.strictEqual(grand.autres, 'et 129\u202f800 autres');
     assert.ok(grand.enCause);
     assert.strictEqual(grand.triangles, 0);
     assert.ok(grand.hauteur < 3, `la route tient sur ${grand.hauteur.toFixed(1)} écrans`);
