@@ -237,7 +237,7 @@ async function attendreFichier(chemin) {
     // No serious or critical finding of axe-core once routes are shown.
     await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
     const constatsAxe = await page.evaluate(async () => (await axe.run(document)).violations
-      .filter((v) => ['serious', 'critical'].includes(v.impact))
+      .filter((v) => ['serious', 'critical'].includes(v.impact) || v.id === 'region')
       .map((v) => `${v.id} : ${v.nodes.length}`));
     assert.deepStrictEqual(constatsAxe, [], 'axe-core');
     assert.ok(noms.includes('link:Télécharger guyane.txt'), noms.join('\n'));
@@ -346,6 +346,42 @@ async function attendreFichier(chemin) {
     assert.ok(lot.avant < 22, `${lot.avant} cartes dessinées d'emblée`);
     assert.strictEqual(lot.apres, 22);
     assert.deepStrictEqual(lot.titres, ['lac.rdn', 'lac (2).rdn']);
+
+    // A dropped folder with an entry the browser cannot read: that entry said by its
+    // path, the others converted; a folder with no route said so.
+    await page.evaluate(() => { document.getElementById('resultats').textContent = ''; });
+    await page.evaluate((texte) => {
+      const fichier = (chemin, ok) => ({
+        isFile: true, isDirectory: false, fullPath: chemin,
+        file: (succes, echec) => (ok ? succes(new File([texte], chemin.split('/').pop()))
+                                     : echec(new DOMException('illisible', 'NotReadableError'))),
+      });
+      const dossier = (chemin, entrees) => ({
+        isFile: false, isDirectory: true, fullPath: chemin,
+        createReader: () => {
+          let lu = false;
+          return { readEntries: (succes) => { succes(lu ? [] : entrees); lu = true; } };
+        },
+      });
+      const racine = dossier('/depose', [fichier('/depose/a.rdn', true), fichier('/depose/b.rdn', false),
+                                         fichier('/depose/c.rdn', true)]);
+      const depot = new Event('drop', { bubbles: true, cancelable: true });
+      depot.dataTransfer = { items: [{ webkitGetAsEntry: () => racine }], files: [] };
+      document.dispatchEvent(depot);
+    }, fs.readFileSync(guyane, 'latin1'));
+    await page.waitForFunction(() => document.querySelectorAll('#resultats .bilan').length === 2,
+                               { timeout: 0 });
+    assert.deepStrictEqual(await page.$$eval('#resultats article', (a) => a.map((e) =>
+      `${e.querySelector('h2').textContent}${e.classList.contains('echec') ? ' : ' + e.querySelector('p').textContent : ''}`)),
+    ['depose/b.rdn : Illisible : le navigateur n\'a pu lire cet élément du dossier. Les autres sont convertis.',
+     'depose/a.rdn', 'depose/c.rdn']);
+    const vide = path.join(travail, 'sans-route');
+    fs.mkdirSync(vide);
+    fs.writeFileSync(path.join(vide, 'notes.txt'), 'notes');
+    await (await page.$('#dossier')).uploadFile(vide);
+    await page.waitForFunction(() => /Aucune route IGN Rando dans ce dossier/.test(
+      document.getElementById('annonces').textContent) && !document.getElementById('effacer').hidden,
+    { timeout: 0 });
 
     // A loop: the start drawn over the end and beside it, arrows giving the direction.
     const tour = path.join(travail, 'tour.rdn');
