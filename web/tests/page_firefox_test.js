@@ -48,6 +48,42 @@ async function octetsDuLien(page, selecteur) {
       assert.ok((await octetsDuLien(page, `a[download="${gpx}"]`)).equals(fs.readFileSync(gpxCli)),
                 `${gpx} : octets`);
     }
+    // The cards and the table as in Chromium; the profile's labels inside it at a
+    // desktop's width and at a phone's, the profile keeping horizontal gestures.
+    const vue = await page.evaluate(() => {
+      const b = [...document.querySelectorAll('#resultats article')]
+        .find((a) => a.querySelector('h2').textContent === 'boucle.rdn');
+      return {
+        ordre: [...b.children].slice(0, 5).map((e) => e.className || e.tagName.toLowerCase()),
+        liens: [...b.querySelectorAll('.telechargements a')].map((a) => a.getAttribute('download')),
+        lignes: document.querySelectorAll('#tableau tbody tr').length,
+        tableau: !document.getElementById('tableau').hidden,
+      };
+    });
+    assert.deepStrictEqual(vue.ordre, ['h2', 'bilan inexact', 'explication', 'telechargements',
+                                       'fichiers']);
+    assert.deepStrictEqual(vue.liens, ['boucle.gpx', 'boucle.txt']);
+    assert.ok(vue.tableau);
+    assert.strictEqual(vue.lignes, dorees.length);
+    for (const largeur of [1366, 390]) {
+      await page.setViewport({ width: largeur, height: 800 });
+      await page.waitForFunction((l) => {
+        const svg = document.querySelector('#resultats svg.profil-svg');
+        // Its drawing laid out again at its width (its border aside).
+        return svg && Math.abs(svg.viewBox.baseVal.width - svg.getBoundingClientRect().width) <= 4;
+      }, { timeout: 0 }, largeur);
+      const profil = await page.$eval('#resultats svg.profil-svg', (svg) => ({
+        dedans: [...svg.querySelectorAll('.axes text')].every((t) => {
+          const r = t.getBBox();
+          return r.x >= 0 && r.x + r.width <= svg.viewBox.baseVal.width;
+        }),
+        police: Math.min(...[...svg.querySelectorAll('.axes text')].map((t) => parseFloat(getComputedStyle(t).fontSize))),
+        geste: getComputedStyle(svg).touchAction,
+      }));
+      assert.ok(profil.dedans, `étiquettes dans le profil à ${largeur} px`);
+      assert.ok(profil.police >= 12, `étiquettes de ${profil.police} px à ${largeur} px`);
+      assert.strictEqual(profil.geste, 'pan-y');
+    }
     assert.deepStrictEqual(erreurs, [], 'erreurs de la page');
 
     // No worker to be had: each route chosen says so, none waits for ever.
