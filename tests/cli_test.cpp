@@ -449,7 +449,10 @@ TEST_F(Cli, FluxStandardsFermes) {
     fs::create_directory(cl);
     fs::copy_file(route, a);
     fs::copy_file(route, b);
-    const std::string lancer_cli = "exec '" + cli + "' ";
+    // A preloaded library may open files of its own at start, on the lowest free
+    // descriptor: libfaketime's shared memory takes a closed standard stream's
+    // number, and the CLI would write into it. Its streams closed are the CLI's alone.
+    const std::string lancer_cli = "unset LD_PRELOAD; exec '" + cli + "' ";
     fs::create_symlink("a.txt", cl / "b.txt");
     auto r =
         lancer({"/bin/sh", "-c",

@@ -6,7 +6,9 @@
 set -euo pipefail
 dossier=$1
 shift
-export LC_ALL=C.UTF-8 MANWIDTH=80
+# man's sandbox (seccomp) refuses the semaphores a preloaded libfaketime opens in
+# each of its filters, which then end with 127: these pages are the package's own.
+export LC_ALL=C.UTF-8 MANWIDTH=80 MAN_DISABLE_SECCOMP=1
 avis=$(mktemp)
 trap 'rm -f "$avis"' EXIT
 for page in "$@"; do
