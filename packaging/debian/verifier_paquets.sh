@@ -57,10 +57,12 @@ echo "lintian : ${avis:-rien à signaler}"
 champ() { dpkg-deb -f "$1" "$2"; }
 deb_fenetre=${paquets[0]} deb_cli=${paquets[1]} deb_web=${paquets[2]}
 case "$(champ "$deb_fenetre" Depends)" in
-*fonts-wine*qt6-translations-l10n*libqt6widgets6*|*libqt6widgets6*fonts-wine*qt6-translations-l10n*) ;;
+*qt6-translations-l10n*) echec "rdn2pcx5 : Depends $(champ "$deb_fenetre" Depends)" ;;
+*fonts-wine*libqt6widgets6*|*libqt6widgets6*fonts-wine*) ;;
 *) echec "rdn2pcx5 : Depends $(champ "$deb_fenetre" Depends)" ;;
 esac
-[ "$(champ "$deb_fenetre" Recommends)" = "qt6-wayland, rdn2pcx5-cli" ] ||
+# The window runs without the standard dialogs' French (13 MB): recommended.
+[ "$(champ "$deb_fenetre" Recommends)" = "qt6-translations-l10n, qt6-wayland, rdn2pcx5-cli" ] ||
     echec "rdn2pcx5 : Recommends $(champ "$deb_fenetre" Recommends)"
 [ "$(champ "$deb_fenetre" Suggests)" = "rdn2pcx5-web" ] ||
     echec "rdn2pcx5 : Suggests $(champ "$deb_fenetre" Suggests)"
@@ -68,8 +70,14 @@ dependances_cli=$(champ "$deb_cli" Depends)
 grep -q 'libstdc++6' <<<"$dependances_cli" || echec "rdn2pcx5-cli : Depends $dependances_cli"
 ! grep -qi 'qt' <<<"$dependances_cli" || echec "rdn2pcx5-cli dépend de Qt : $dependances_cli"
 [ "$(champ "$deb_web" Architecture)" = all ] || echec "rdn2pcx5-web n'est pas Architecture: all"
+[ "$(champ "$deb_web" Recommends)" = "xdg-utils" ] ||
+    echec "rdn2pcx5-web : Recommends $(champ "$deb_web" Recommends)"
+[ "$(champ "$deb_web" Suggests)" = "chromium | firefox-esr | www-browser" ] ||
+    echec "rdn2pcx5-web : Suggests $(champ "$deb_web" Suggests)"
 for deb in "${paquets[@]}"; do
     [ -n "$(champ "$deb" Homepage)" ] || echec "$deb sans Homepage"
+    # Each one's programs serve any architecture's packages.
+    [ "$(champ "$deb" Multi-Arch)" = foreign ] || echec "$deb sans Multi-Arch: foreign"
 done
 
 # Each package's files, and nothing else.
@@ -82,9 +90,11 @@ attendu_fenetre=$(printf '%s\n' ./usr/bin/rdn2pcx5 "./usr/share/applications/$id
     ./usr/share/icons/hicolor/{16x16,32x32,48x48,128x128,256x256}/apps/"$id.png" | sort)
 attendu_cli=$(printf '%s\n' ./usr/bin/rdn2pcx5-cli ./usr/share/man/man1/rdn2pcx5-cli.1.gz \
     ./usr/share/man/fr/man1/rdn2pcx5-cli.1.gz ./usr/share/doc/rdn2pcx5-cli/copyright \
-    ./usr/share/doc/rdn2pcx5-cli/changelog.Debian.gz ./usr/share/lintian/overrides/rdn2pcx5-cli |
-    sort)
+    ./usr/share/doc/rdn2pcx5-cli/changelog.Debian.gz ./usr/share/lintian/overrides/rdn2pcx5-cli \
+    "./usr/share/metainfo/$id.cli.metainfo.xml" | sort)
 attendu_web=$(printf '%s\n' ./usr/share/rdn2pcx5/rdn2pcx5.html \
+    "./usr/share/applications/$id.web.desktop" "./usr/share/metainfo/$id.web.metainfo.xml" \
+    ./usr/share/doc/rdn2pcx5-web/README.Debian \
     ./usr/share/doc/rdn2pcx5-web/copyright ./usr/share/doc/rdn2pcx5-web/changelog.Debian.gz \
     ./usr/share/lintian/overrides/rdn2pcx5-web | sort)
 for paire in "$deb_fenetre:$attendu_fenetre" "$deb_cli:$attendu_cli" "$deb_web:$attendu_web"; do
@@ -132,6 +142,12 @@ grep -qx 'StartupWMClass=rdn2pcx5' "$entree" || echec "pas de StartupWMClass"
 categories=$(sed -n 's:.*<category>\(.*\)</category>.*:\1:p' "$r/share/metainfo/$id.metainfo.xml" |
     paste -sd ';')
 [ "$categories" = "Education;Geography" ] || echec "catégories du metainfo : $categories"
+# Each package's metainfo says what that package holds.
+fournit() { sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$1" | paste -sd ' '; }
+[ "$(fournit "$r/share/metainfo/$id.metainfo.xml")" = rdn2pcx5 ] || echec "metainfo de la fenêtre"
+[ "$(fournit "$r/share/metainfo/$id.cli.metainfo.xml")" = rdn2pcx5-cli ] || echec "metainfo du CLI"
+grep -qx "Exec=xdg-open /usr/share/rdn2pcx5/rdn2pcx5.html" "$r/share/applications/$id.web.desktop" ||
+    echec "l'entrée de la page ne l'ouvre pas"
 
 [ "$("$r/bin/rdn2pcx5-cli" --version)" = "rdn2pcx5-cli $amont" ] || echec "version du CLI"
 avant=$(sha256sum <"$donnees/boucle.rdn")
@@ -141,11 +157,13 @@ cmp "$travail/boucle.txt" "$donnees/boucle.txt" || echec "conversion du CLI empa
 
 # The autopkgtests, on the unpacked programs.
 sources="$travail/un/rdn2pcx5-$amont"
-mkdir "$travail/autopkgtest-cli" "$travail/autopkgtest-fenetre"
+mkdir "$travail/autopkgtest-cli" "$travail/autopkgtest-fenetre" "$travail/autopkgtest-page"
 (cd "$sources" && PATH="$r/bin:$PATH" AUTOPKGTEST_TMP="$travail/autopkgtest-cli" debian/tests/cli) ||
     echec "autopkgtest cli"
 (cd "$sources" && PATH="$r/bin:$PATH" AUTOPKGTEST_TMP="$travail/autopkgtest-fenetre" \
     debian/tests/fenetre) || echec "autopkgtest fenetre"
+(cd "$sources" && RDN2PCX5_PAGE="$r/share/rdn2pcx5/rdn2pcx5.html" \
+    AUTOPKGTEST_TMP="$travail/autopkgtest-page" debian/tests/page) || echec "autopkgtest page"
 
 if [ -n "$sortie" ]; then
     mkdir -p "$sortie"

@@ -21,15 +21,22 @@ fenetre=$(printf '%s\n' ./usr/local/bin/rdn2pcx5 "./usr/local/share/applications
     ./usr/local/share/man/fr/man1/rdn2pcx5.1 \
     ./usr/local/share/icons/hicolor/{16x16,32x32,48x48,128x128,256x256}/apps/"$id.png")
 cli=$(printf '%s\n' ./usr/local/bin/rdn2pcx5-cli ./usr/local/share/man/man1/rdn2pcx5-cli.1 \
-    ./usr/local/share/man/fr/man1/rdn2pcx5-cli.1)
+    ./usr/local/share/man/fr/man1/rdn2pcx5-cli.1 "./usr/local/share/metainfo/$id.cli.metainfo.xml")
 web=
-[ -z "$page" ] || web=./usr/local/share/rdn2pcx5/rdn2pcx5.html
+[ -z "$page" ] || web=$(printf '%s\n' ./usr/local/share/rdn2pcx5/rdn2pcx5.html \
+    "./usr/local/share/applications/$id.web.desktop" "./usr/local/share/metainfo/$id.web.metainfo.xml")
 
 tout=$(printf '%s\n' "$fenetre" "$cli" $web | sort)
 diff <(echo "$tout") <(installer "$travail/tout") || echec "cmake --install"
 diff <(sort <<<"$fenetre") <(installer "$travail/fenetre" --component fenetre) ||
     echec "composant fenetre"
 diff <(sort <<<"$cli") <(installer "$travail/cli" --component cli) || echec "composant cli"
+if [ -n "$web" ]; then
+    diff <(sort <<<"$web") <(installer "$travail/web" --component web) || echec "composant web"
+    # The desktop entry opens the page where it is installed.
+    grep -qx "Exec=xdg-open /usr/local/share/rdn2pcx5/rdn2pcx5.html" \
+        "$travail/web/usr/local/share/applications/$id.web.desktop" || echec "entrée de la page"
+fi
 # The pages as written, not compressed.
 cmp "$travail/tout/usr/local/share/man/fr/man1/rdn2pcx5-cli.1" \
     "$(dirname "$0")/man/fr/rdn2pcx5-cli.1" || echec "page de manuel transformée"

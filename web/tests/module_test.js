@@ -1,6 +1,7 @@
-// The WebAssembly module under node: every golden route gives its PCX5 file byte
-// for byte, and the route check's lines are those of the native CLI
-// (RDN2PCX5_CLI), route by route.
+// The WebAssembly module under node: every golden route gives its PCX5 and GPX
+// files byte for byte, and the card's texts are those expected; then, where the
+// native CLI is at hand (RDN2PCX5_CLI), the route check's lines are the CLI's,
+// route by route. A build of the page alone has no CLI: that half is said skipped.
 'use strict';
 const assert = require('node:assert');
 const fs = require('node:fs');
@@ -63,8 +64,36 @@ const routes = {
   }
   assert.ok(dorees >= 3, 'routes dorées');
 
+  // The route's own description, as text, for the page and the GPX file.
+  const r = convertir(Buffer.from(routes.coupee_decrite, 'latin1'));
+  assert.strictEqual(r.description, 'Col d\'été & lac');
+  assert.ok(Buffer.from(r.gpx).toString('utf8').includes('<desc>Col d&apos;été &amp; lac</desc>'));
+  assert.strictEqual(convertir(Buffer.from(routes.exacte, 'latin1')).description, '');
+  // The verdict's weight and the card's words, over each kind of route.
+  const cartes = [
+    ['exacte', 'exact', false, ''],
+    ['martinique', 'proche', false, 'Le fichier PCX5 arrondit 1 point : un GPS le placera ' +
+     'à moins d\'un mètre de sa vraie position, ce qui ne se voit pas sur le terrain. ' +
+     'Le fichier GPX le garde exact.'],
+    ['guyane', 'inexact', true, 'Un GPS refusera tout le fichier PCX5 : 1 point n\'a pas ' +
+     'd\'altitude. Le fichier PCX5 déplace 1 point : un GPS le placera à 11\u202f585,3 km ' +
+     'de sa vraie position. N\'utilisez pas le fichier PCX5 pour cette route : prenez le ' +
+     'fichier GPX, qui garde chaque point exact.'],
+    ['coupee_decrite', 'inexact', false, 'La route annonce 3 points mais en contient 2 : le ' +
+     'fichier a peut-être été coupé. Vérifiez la trace, ou reprenez la route d\'origine.'],
+  ];
+  for (const [nom, verdict, deconseille, explication] of cartes) {
+    const c = convertir(Buffer.from(routes[nom], 'latin1'));
+    assert.deepStrictEqual([c.verdict, c.pcx5_deconseille, c.textes.explication],
+                           [verdict, deconseille, explication], nom);
+  }
+
   const cli = process.env.RDN2PCX5_CLI;
-  assert.ok(cli, 'RDN2PCX5_CLI : le CLI natif à comparer');
+  if (!cli) {
+    console.log(`module : ${dorees} routes dorées ; sans RDN2PCX5_CLI, la comparaison au CLI ` +
+                'est sautée');
+    return;
+  }
   const dossier = fs.mkdtempSync(path.join(os.tmpdir(), 'rdn2pcx5-web-'));
   try {
     for (const [nom, texte] of Object.entries(routes)) {
@@ -97,29 +126,6 @@ const routes = {
       assert.strictEqual(r.inexacts.reduce((s, x) => s + x, 0), r.nb_inexacts,
                          `${nom} : inexacts dessinés`);
       assert.strictEqual(r.complet, !bilanCli.includes('la route annonce'), `${nom} : complet`);
-    }
-    // The route's own description, as text, for the page and the GPX file.
-    const r = convertir(Buffer.from(routes.coupee_decrite, 'latin1'));
-    assert.strictEqual(r.description, 'Col d\'été & lac');
-    assert.ok(Buffer.from(r.gpx).toString('utf8').includes('<desc>Col d&apos;été &amp; lac</desc>'));
-    assert.strictEqual(convertir(Buffer.from(routes.exacte, 'latin1')).description, '');
-    // The verdict's weight and the card's words, over each kind of route.
-    const cartes = [
-      ['exacte', 'exact', false, ''],
-      ['martinique', 'proche', false, 'Le fichier PCX5 arrondit 1 point : un GPS le placera ' +
-       'à moins d\'un mètre de sa vraie position, ce qui ne se voit pas sur le terrain. ' +
-       'Le fichier GPX le garde exact.'],
-      ['guyane', 'inexact', true, 'Un GPS refusera tout le fichier PCX5 : 1 point n\'a pas ' +
-       'd\'altitude. Le fichier PCX5 déplace 1 point : un GPS le placera à 11\u202f585,3 km ' +
-       'de sa vraie position. N\'utilisez pas le fichier PCX5 pour cette route : prenez le ' +
-       'fichier GPX, qui garde chaque point exact.'],
-      ['coupee_decrite', 'inexact', false, 'La route annonce 3 points mais en contient 2 : le ' +
-       'fichier a peut-être été coupé. Vérifiez la trace, ou reprenez la route d\'origine.'],
-    ];
-    for (const [nom, verdict, deconseille, explication] of cartes) {
-      const c = convertir(Buffer.from(routes[nom], 'latin1'));
-      assert.deepStrictEqual([c.verdict, c.pcx5_deconseille, c.textes.explication],
-                             [verdict, deconseille, explication], nom);
     }
   } finally {
     fs.rmSync(dossier, { recursive: true });
