@@ -85,7 +85,9 @@ crochets+=(--customize-hook="$(declare -f sans_reseau); cd \$1/construction; \
     fusermount3 -u desordre 2>/dev/null || fusermount -u desordre 2>/dev/null || true")
 crochets+=(--customize-hook='rm -rf "$1/construction/brut" "$1/construction/desordre" "$1/construction/un/rdn2pcx5-'"$amont"'" "$1/construction/indep/rdn2pcx5-'"$amont"'"')
 crochets+=(--customize-hook="sync-out /construction $sortie/chroot")
-mmdebstrap --variant=buildd --components=main "${crochets[@]}" "$suite" /dev/null "$miroir"
+# A mirror frozen at some date may carry a Release file past its Valid-Until.
+mmdebstrap --variant=buildd --components=main --aptopt='Acquire::Check-Valid-Until "false"' \
+    "${crochets[@]}" "$suite" /dev/null "$miroir"
 
 cd "$sortie/chroot"
 ligne() { printf '| %s | %s |\n' "$1" "$2"; }
