@@ -16,12 +16,20 @@ trap 'rm -f "$lecteur" "$lecteur_rompu" "$lecteur_illisible"
       rm -rf "$travail"' EXIT
 mkdir "$travail/source" "$travail/vue" "$travail/rompue" "$travail/sorties" "$travail/illisible"
 cp "$donnees/boucle.rdn" "$travail/source/r.rdn"
-/usr/bin/python3 "$vue_fuse" "$travail/source" "$travail/vue" &
-vue=$!
-montee() { mountpoint -q "$travail/vue" || ! kill -0 $vue 2>/dev/null; }
-attendre montee
-mountpoint -q "$travail/vue" || { echo "la vue FUSE ne s'est pas montée"; exit 77; }
-ln -sfn "$travail/vue" "$lecteur"
+
+# A FUSE view of SOURCE on VUE (the view's OPTIONS after), the drive LECTEUR mapped
+# onto it; skipped where it cannot be mounted.
+monter_sur() { # SOURCE VUE LECTEUR [OPTIONS...]
+    local source=$1 vue=$2 lettre=$3 pid
+    shift 3
+    /usr/bin/python3 "$vue_fuse" "$source" "$vue" "$@" &
+    pid=$!
+    montee() { mountpoint -q "$vue" || ! kill -0 "$pid" 2>/dev/null; }
+    attendre montee
+    mountpoint -q "$vue" || { echo "la vue FUSE ne s'est pas montée"; exit 77; }
+    ln -sfn "$vue" "$lettre"
+}
+monter_sur "$travail/source" "$travail/vue" "$lecteur"
 
 route=$(winepath -w "$travail/source/r.rdn")
 code=0
@@ -40,11 +48,7 @@ fi
 
 # A drive whose file system reports a write's failure only when the file is flushed
 # (NFS's delayed write errors): the failure said, never "Conversion terminée".
-/usr/bin/python3 "$vue_fuse" "$travail/sorties" "$travail/rompue" --fermeture-echoue &
-montee_rompue() { mountpoint -q "$travail/rompue" || ! kill -0 $! 2>/dev/null; }
-attendre montee_rompue
-mountpoint -q "$travail/rompue" || { echo "la vue FUSE ne s'est pas montée"; exit 77; }
-ln -sfn "$travail/rompue" "$lecteur_rompu"
+monter_sur "$travail/sorties" "$travail/rompue" "$lecteur_rompu" --fermeture-echoue
 code=0
 "$wine" "$cli" "$route" 'X:\r.txt' >sortie 2>erreurs || code=$?
 if [ "$code" != 1 ] || grep -q 'Conversion terminée' sortie erreurs ||
@@ -54,11 +58,7 @@ if [ "$code" != 1 ] || grep -q 'Conversion terminée' sortie erreurs ||
 fi
 
 # A route on a drive whose reads fail partway: no new empty output left behind.
-/usr/bin/python3 "$vue_fuse" "$travail/source" "$travail/illisible" --lecture-echoue=100 &
-montee_illisible() { mountpoint -q "$travail/illisible" || ! kill -0 $! 2>/dev/null; }
-attendre montee_illisible
-mountpoint -q "$travail/illisible" || { echo "la vue FUSE ne s'est pas montée"; exit 77; }
-ln -sfn "$travail/illisible" "$lecteur_illisible"
+monter_sur "$travail/source" "$travail/illisible" "$lecteur_illisible" --lecture-echoue=100
 nouvelle=$(winepath -w "$travail/nouvelle.txt")
 code=0
 "$wine" "$cli" 'W:\r.rdn' "$nouvelle" >sortie 2>erreurs || code=$?
