@@ -47,7 +47,7 @@ EOF
 chmod +x "$sortie/source/construire.sh"
 
 # As root in the chroot: the build, cut from the network, as USER.
-sans_reseau() { # CHROOT USER ENVIRONMENT... -- COMMAND...
+sans_reseau() { # CHROOT USER ENVIRONMENT... COMMAND...
     local racine=$1 qui=$2
     shift 2
     chroot "$racine" unshare --net -- runuser -u "$qui" -- env "$@"
@@ -69,17 +69,17 @@ crochets=(
 # 1: the whole build; 2: the page alone.
 crochets+=(--customize-hook="$(declare -f sans_reseau); cd \$1/construction; \
     sans_reseau \"\$1\" constructeur HOME=/home/constructeur LC_ALL=C.UTF-8 TZ=UTC \
-        DEB_BUILD_OPTIONS=parallel=$coeurs -- sh -c 'umask 022; exec /construction/source/construire.sh /construction/un -b' \
+        DEB_BUILD_OPTIONS=parallel=$coeurs sh -c 'umask 022; exec /construction/source/construire.sh /construction/un -b' \
         >journal-un 2>&1 || echo echec >echec-un")
 crochets+=(--customize-hook="$(declare -f sans_reseau); cd \$1/construction; \
     sans_reseau \"\$1\" constructeur HOME=/home/constructeur LC_ALL=C.UTF-8 TZ=UTC \
-        DEB_BUILD_OPTIONS=parallel=$coeurs -- sh -c 'umask 022; exec /construction/source/construire.sh /construction/indep -A' \
+        DEB_BUILD_OPTIONS=parallel=$coeurs sh -c 'umask 022; exec /construction/source/construire.sh /construction/indep -A' \
         >journal-indep 2>&1 || echo echec >echec-indep")
 # 3: the variations, the build tree on disorderfs.
 crochets+=(--customize-hook="$(declare -f sans_reseau); cd \$1/construction; \
     disorderfs --shuffle-dirents=yes --multi-user=yes brut desordre >/dev/null 2>&1 || echo sans >sans-disorderfs; \
     sans_reseau \"\$1\" autre HOME=/nonexistent LC_ALL=fr_FR.UTF-8 TZ=Etc/GMT-14 \
-        DEB_BUILD_OPTIONS=parallel=$moitie -- sh -c 'umask 002; exec faketime -f +400d /construction/source/construire.sh /construction/desordre/plus/loin -b' \
+        DEB_BUILD_OPTIONS=parallel=$moitie sh -c 'umask 002; exec faketime -f +400d /construction/source/construire.sh /construction/desordre/plus/loin -b' \
         >journal-variations 2>&1 || echo echec >echec-variations; \
     mkdir -p variations; cp desordre/plus/loin/*.deb desordre/plus/loin/*.buildinfo variations/ 2>/dev/null || true; \
     fusermount3 -u desordre 2>/dev/null || fusermount -u desordre 2>/dev/null || true")
