@@ -107,8 +107,19 @@ comparer() { # FOLDER PACKAGE...: the same bytes as the first build's
 }
 paquets=$(cd un && ls -- *.deb 2>/dev/null || true)
 web=$(cd un && ls -- rdn2pcx5-web_*.deb 2>/dev/null || true)
-blhc_un=$(blhc --all journal-un 2>&1 | head -n 5 | paste -sd ' ' || true)
-blhc_indep=$(blhc --all journal-indep 2>&1 | head -n 5 | paste -sd ' ' || true)
+# blhc as Debian's build-log checks run it, for the build's architecture; the page
+# alone has no native compile (em++ is none of blhc's compilers).
+verdict_blhc() {
+    local avis
+    avis=$(blhc --arch="$(dpkg --print-architecture)" "$1" 2>&1 || true)
+    case "$avis" in
+    "") echo "rien à signaler" ;;
+    "No compiler commands!") echo "rien à signaler (aucune compilation native)" ;;
+    *) echo "ÉCHEC : $(head -n 3 <<<"$avis" | cut -c1-200 | paste -sd ' ')" ;;
+    esac
+}
+blhc_un=$(verdict_blhc journal-un)
+blhc_indep=$(verdict_blhc journal-indep)
 {
     echo "Chroot $suite ($miroir), $(( $(date +%s) - debut )) s en tout ; $(comm -13 avant apres | wc -l) paquets de construction installés (le chroot en avait $(wc -l <avant))."
     echo
