@@ -8,20 +8,12 @@
 const path = require('node:path');
 const fs = require('node:fs');
 const os = require('node:os');
-const puppeteer = require(path.join(__dirname, '..', 'web', 'node_modules', 'puppeteer-core'));
+const { lancerChromium } = require('./chromium.js');
 
 const [pageHtml, route, copies = '200'] = process.argv.slice(2);
 (async () => {
   const travail = fs.mkdtempSync(path.join(os.tmpdir(), 'rdn2pcx5-banc-zip-'));
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--disable-quic'];
-  if (process.getuid && process.getuid() === 0) {
-    args.push('--no-sandbox');
-  }
-  const navigateur = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
-    userDataDir: path.join(travail, 'profil'),
-  });
+  const navigateur = await lancerChromium(path.join(travail, 'profil'));
   try {
     const fichiers = [];
     for (let k = 0; k < Number(copies); ++k) {

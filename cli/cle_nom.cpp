@@ -175,24 +175,6 @@ std::uint32_t composer(std::uint32_t base, std::uint32_t accent) {
     return i != std::end(compositions) && i->base == base && i->accent == accent ? i->compose : 0;
 }
 
-void ajouter_utf8(std::string& texte, std::uint32_t c) {
-    if (c < 0x80) {
-        texte += static_cast<char>(c);
-    } else if (c < 0x800) {
-        texte += static_cast<char>(0xc0 | (c >> 6));
-        texte += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        texte += static_cast<char>(0xe0 | (c >> 12));
-        texte += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        texte += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        texte += static_cast<char>(0xf0 | (c >> 18));
-        texte += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        texte += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        texte += static_cast<char>(0x80 | (c & 0x3f));
-    }
-}
-
 } // namespace
 
 std::string cle_permissive(std::string_view nom) {
@@ -202,7 +184,7 @@ std::string cle_permissive(std::string_view nom) {
     bool en_attente = false;
     const auto rendre = [&] {
         if (en_attente) {
-            ajouter_utf8(cle, en_petite(attente));
+            conversion::ajouter_utf8(cle, en_petite(attente));
             en_attente = false;
         }
     };

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace conversion {
@@ -44,6 +45,25 @@ constexpr std::size_t caractere_utf8(std::string_view s, std::size_t i,
     constexpr std::uint32_t plus_petit[] = {0, 0, 0x80, 0x800, 0x10000};
     const bool substitut = point >= 0xd800 && point < 0xe000;
     return point < plus_petit[n] || point > 0x10ffff || substitut ? 0 : n;
+}
+
+// Code point `point` (up to U+10FFFF, no surrogate) appended to `texte` as UTF-8.
+inline void ajouter_utf8(std::string& texte, std::uint32_t point) {
+    if (point < 0x80) {
+        texte += static_cast<char>(point);
+    } else if (point < 0x800) {
+        texte += static_cast<char>(0xc0 | (point >> 6));
+        texte += static_cast<char>(0x80 | (point & 0x3f));
+    } else if (point < 0x10000) {
+        texte += static_cast<char>(0xe0 | (point >> 12));
+        texte += static_cast<char>(0x80 | ((point >> 6) & 0x3f));
+        texte += static_cast<char>(0x80 | (point & 0x3f));
+    } else {
+        texte += static_cast<char>(0xf0 | (point >> 18));
+        texte += static_cast<char>(0x80 | ((point >> 12) & 0x3f));
+        texte += static_cast<char>(0x80 | ((point >> 6) & 0x3f));
+        texte += static_cast<char>(0x80 | (point & 0x3f));
+    }
 }
 
 } // namespace conversion

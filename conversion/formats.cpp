@@ -11,28 +11,6 @@ namespace conversion {
 
 namespace {
 
-// Two observers of one reading, in turn.
-class deux_observateurs final : public observateur_positions {
-public:
-    deux_observateurs(observateur_positions& a, observateur_positions* b) : a_(a), b_(b) {}
-    void position(std::string_view ligne) override {
-        a_.position(ligne);
-        if (b_ != nullptr) {
-            b_->position(ligne);
-        }
-    }
-    void altitude(std::string_view ligne) override {
-        a_.altitude(ligne);
-        if (b_ != nullptr) {
-            b_->altitude(ligne);
-        }
-    }
-
-private:
-    observateur_positions& a_;
-    observateur_positions* b_;
-};
-
 void transcrire_pcx5(std::streambuf& route, verification& v, observateur_positions* o,
                      const std::function<void()>& vider, std::streambuf& sortie, std::string_view,
                      rapport& r) {

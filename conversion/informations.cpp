@@ -1,5 +1,7 @@
 #include "informations.hpp"
 
+#include "caracteres.hpp"
+
 #include <array>
 #include <cstdint>
 
@@ -30,24 +32,6 @@ std::optional<std::size_t> entier(std::string_view t) {
         n = n * 10 + static_cast<std::size_t>(c - '0');
     }
     return n;
-}
-
-void ajouter_utf8(std::string& texte, std::uint32_t point) {
-    if (point < 0x80) {
-        texte += static_cast<char>(point);
-    } else if (point < 0x800) {
-        texte += static_cast<char>(0xc0 | (point >> 6));
-        texte += static_cast<char>(0x80 | (point & 0x3f));
-    } else if (point < 0x10000) {
-        texte += static_cast<char>(0xe0 | (point >> 12));
-        texte += static_cast<char>(0x80 | ((point >> 6) & 0x3f));
-        texte += static_cast<char>(0x80 | (point & 0x3f));
-    } else {
-        texte += static_cast<char>(0xf0 | (point >> 18));
-        texte += static_cast<char>(0x80 | ((point >> 12) & 0x3f));
-        texte += static_cast<char>(0x80 | ((point >> 6) & 0x3f));
-        texte += static_cast<char>(0x80 | (point & 0x3f));
-    }
 }
 
 // The character an XML escape at the start of `t` stands for ("&amp;", "&#233;",

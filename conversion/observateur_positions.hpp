@@ -23,4 +23,26 @@ protected:
     ~observateur_positions() = default;
 };
 
+// Two observers of one reading, in turn; the second may be left out.
+class deux_observateurs final : public observateur_positions {
+public:
+    deux_observateurs(observateur_positions& a, observateur_positions* b) : a_(a), b_(b) {}
+    void position(std::string_view ligne) override {
+        a_.position(ligne);
+        if (b_ != nullptr) {
+            b_->position(ligne);
+        }
+    }
+    void altitude(std::string_view ligne) override {
+        a_.altitude(ligne);
+        if (b_ != nullptr) {
+            b_->altitude(ligne);
+        }
+    }
+
+private:
+    observateur_positions& a_;
+    observateur_positions* b_;
+};
+
 } // namespace conversion

@@ -153,24 +153,6 @@ private:
     double ecart_max_km_ = NAN;
 };
 
-// The profile and the GPX file's points, gathered on one reading.
-class deux_observateurs final : public conversion::observateur_positions {
-public:
-    deux_observateurs(conversion::observateur_positions& a, conversion::observateur_positions& b)
-        : a_(a), b_(b) {}
-    void position(std::string_view ligne) override {
-        a_.position(ligne);
-        b_.position(ligne);
-    }
-    void altitude(std::string_view ligne) override {
-        a_.altitude(ligne);
-        b_.altitude(ligne);
-    }
-
-private:
-    conversion::observateur_positions &a_, &b_;
-};
-
 // What the page says when the module cannot have the memory a route needs.
 constexpr const char* sans_memoire =
     "Mémoire insuffisante : la route est trop grande pour ce navigateur.";
@@ -246,7 +228,7 @@ val convertir_zone(std::size_t taille, std::string nom_fichier, std::size_t poin
             web::profil_route profil;
             // What the GPX file would hold, for the page to say it before it is made.
             conversion::points_gpx points_gpx;
-            deux_observateurs observateurs(profil, points_gpx);
+            conversion::deux_observateurs observateurs(profil, &points_gpx);
             constats_page constats(constats_listes, profil);
             const conversion::format_sortie& pcx5 = conversion::format_pcx5();
             const conversion::rapport r =
