@@ -43,10 +43,10 @@ int comparer_a(std::string_view nombre, std::string_view borne) {
     return d->decimales.empty() ? 0 : 1;
 }
 
-// A number that runs to the end of a line cut where the reader stops may be cut
-// itself: another number.
-bool peut_etre_coupe(std::string_view ligne, std::string_view reste) {
-    return ligne.size() >= longueur_lue && reste.empty();
+// A line the reader cut where it stops: a number that runs to its end may be cut
+// itself, another number.
+bool coupee(std::string_view ligne) {
+    return ligne.size() >= longueur_lue;
 }
 
 } // namespace
@@ -75,8 +75,7 @@ void points_gpx::position(std::string_view ligne) {
         reste.remove_prefix(1);
         lon = decimal(reste);
         bord = lon ? comparer_a(*lon, "180") : 1;
-        lu = lon && bord <= 0 &&
-             (reste.starts_with('<') || (reste.empty() && !peut_etre_coupe(ligne, reste)));
+        lu = lon && bord <= 0 && (reste.starts_with('<') || (reste.empty() && !coupee(ligne)));
     }
     dernier_garde_ = lu;
     if (!lu) {
@@ -101,8 +100,7 @@ void points_gpx::altitude(std::string_view ligne) {
     // "+15" is 15; a number cut with its line would be another one: its point is left
     // out and counted.
     std::string_view texte = caracteres(ligne, 13, ligne.size());
-    const bool fermee = texte.find('<') != std::string_view::npos;
-    if (!fermee && ligne.size() >= longueur_lue) {
+    if (texte.find('<') == std::string_view::npos && coupee(ligne)) {
         points_.pop_back();
         ++ignores_;
         dernier_garde_ = false;

@@ -15,8 +15,9 @@ void lire_rdn(std::streambuf& route, trace* t, verification* v, observateur_posi
         const std::string_view ligne = entiere.substr(0, longueur_lue);
         const std::string_view etiquette = caracteres(ligne, 4, 11);
         const bool position = etiquette == "POSITION";
+        const bool altitude = !position && etiquette == "ALTITUDE";
         if (v != nullptr) {
-            v->information(entiere, position || etiquette == "ALTITUDE");
+            v->information(entiere, position || altitude);
         }
         if (position) {
             if (t != nullptr) {
@@ -30,7 +31,6 @@ void lire_rdn(std::streambuf& route, trace* t, verification* v, observateur_posi
             }
             return;
         }
-        const bool altitude = etiquette == "ALTITUDE";
         if (altitude && t != nullptr) {
             t->fixer_altitude(caracteres(ligne, 13, 20));
         }

@@ -39,23 +39,20 @@ std::string placera(std::size_t n, double km) {
 textes_route textes_de(const mesures_route& m) {
     const conversion::bilan_verification& b = m.bilan;
     textes_route t;
-    const bool autre_defaut =
-        b.nb_ignores != 0 || b.nb_sans_altitude != 0 || b.nb_altitudes_fausses != 0 || !b.complet();
+    // What the PCX5 file gets wrong besides rounding.
+    const bool defaut_pcx5 =
+        b.nb_ignores != 0 || b.nb_sans_altitude != 0 || b.nb_altitudes_fausses != 0;
     const bool negligeable = b.nb_inexacts != 0 && std::isfinite(m.ecart_max_km) &&
                              m.ecart_max_km < ecart_negligeable_km;
-    t.verdict = b.exact() && b.complet()       ? "exact"
-                : negligeable && !autre_defaut ? "proche"
-                                               : "inexact";
-    if (b.sans_position()) {
-        t.verdict = "inexact";
-    }
-    t.verdict_mots = b.sans_position()       ? "aucun point"
-                     : t.verdict == "exact"  ? "exacte"
-                     : t.verdict == "proche" ? "exacte à quelques mètres près"
-                     : b.exact()             ? "peut-être coupée"
-                                             : "points en cause";
-    t.pcx5_deconseille = b.nb_sans_altitude != 0 || b.nb_ignores != 0 ||
-                         b.nb_altitudes_fausses != 0 || (b.nb_inexacts != 0 && !negligeable);
+    const bool exact = b.exact() && b.complet() && !b.sans_position();
+    const bool proche = negligeable && !defaut_pcx5 && b.complet();
+    t.verdict = exact ? "exact" : proche ? "proche" : "inexact";
+    t.verdict_mots = b.sans_position() ? "aucun point"
+                     : exact           ? "exacte"
+                     : proche          ? "exacte à quelques mètres près"
+                     : b.exact()       ? "peut-être coupée"
+                                       : "points en cause";
+    t.pcx5_deconseille = defaut_pcx5 || (b.nb_inexacts != 0 && !negligeable);
 
     std::string e;
     const auto phrase = [&e](const std::string& p) { e += (e.empty() ? "" : " ") + p; };
