@@ -20,9 +20,10 @@ jobs=$(nproc)
 etape() { printf '\n=== %s ===\n' "$*"; }
 
 etape "La page : le cœur en WebAssembly"
-# Debian's emscripten finds its JavaScript modules there; Chromium, Firefox ESR and the
-# module drivers that the page's tests use, pinned by web/package-lock.json.
-installer_paquets emscripten chromium firefox-esr unzip
+# Debian's emscripten finds its JavaScript modules there; esbuild bundles the page's
+# scripts; Chromium, Firefox ESR and the module drivers that the page's tests use,
+# pinned by web/package-lock.json.
+installer_paquets emscripten esbuild chromium firefox-esr unzip
 export NODE_PATH=/usr/share/nodejs
 (cd web && npm ci --no-audit --no-fund)
 emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_WERROR=ON

@@ -18,11 +18,14 @@ std::string nom_fichier::nom() const {
 
 namespace {
 
-// Each output format but the default one has its option, named after it ("--gpx").
+// Each output format but the default one has its option ("--gpx").
 const conversion::format_sortie* format_d_option(const std::string& a) {
-    const conversion::format_sortie* f =
-        a.starts_with("--") ? conversion::format_nomme(a.substr(2)) : nullptr;
-    return f == &conversion::format_pcx5() ? nullptr : f;
+    for (const conversion::format_sortie& f : conversion::formats()) {
+        if (!f.option.empty() && f.option == a) {
+            return &f;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -65,7 +68,7 @@ std::variant<commande, erreur_usage> lire_arguments(const std::vector<std::strin
             return erreur_usage{"--verifier ne va pas avec -d"};
         }
         if (format_choisi) {
-            return erreur_usage{"--verifier ne va pas avec --" + std::string(c.format->nom)};
+            return erreur_usage{"--verifier ne va pas avec " + std::string(c.format->option)};
         }
         if (c.fichiers.empty()) {
             return erreur_usage{"aucun fichier à vérifier"};

@@ -31,7 +31,7 @@ int usage_incorrect(std::ostream& erreurs, std::string_view message) {
     if (!message.empty()) {
         erreurs << messages::erreur_usage(message) << '\n';
     }
-    erreurs << messages::usage;
+    erreurs << messages::usage();
     return 2;
 }
 
@@ -82,11 +82,14 @@ int convertir_un(const commande& c, std::ostream& flux_sortie, std::ostream& err
         return conversion::convertir(entree, fichier, *c.format,
                                      conversion::textes::nom_trace(route.nom()));
     };
-    return mener_conversion(
-        route, sortie, *c.format, convertir,
-        [](std::string_view etat) { return std::string(etat); },
-        sortie.standard() ? erreurs : flux_sortie, erreurs,
-        [&](const erreur_es& e) { return sortie_est_la_route(e, route, sortie); });
+    const conversion_menee menee{
+        route,
+        sortie,
+        *c.format,
+        convertir,
+        std::string(conversion::textes::termine),
+        [&](const erreur_es& e) { return sortie_est_la_route(e, route, sortie); }};
+    return mener_conversion(menee, {sortie.standard() ? erreurs : flux_sortie, erreurs}) ? 0 : 1;
 }
 
 // Each point in question as it is found: the report's memory does not grow with them.
@@ -188,7 +191,7 @@ int executer(const std::vector<std::string>& arguments, std::ostream& sortie, st
     const commande& c = std::get<commande>(lue);
     switch (c.quoi) {
     case commande::mode::aide:
-        sortie << messages::usage << '\n' << messages::aide;
+        sortie << messages::usage() << '\n' << messages::aide();
         return 0;
     case commande::mode::version:
         sortie << messages::nom << ' ' << RDN2PCX5_VERSION << '\n';

@@ -7,9 +7,9 @@
 #include "conversion/rapport.hpp"
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <variant>
 
 namespace cli {
@@ -18,16 +18,28 @@ namespace cli {
 // a refusal made before anything was written.
 using issue_conversion = std::variant<conversion::rapport, std::string>;
 
-// One conversion, single or in a batch, and how it ended said: `convertir` opens the
-// files and runs; then the status line `ligne_etat(texte)` on `etat` and the format's
-// warning on `erreurs`, or the refusal or the failure on `erreurs`. 0, or 1 when it
-// did not convert. `route_elle_meme` tells a failure that comes of the output being
-// the route.
-int mener_conversion(const nom_fichier& route, const nom_fichier& sortie,
-                     const conversion::format_sortie& format,
-                     const std::function<issue_conversion()>& convertir,
-                     const std::function<std::string(std::string_view)>& ligne_etat,
-                     std::ostream& etat, std::ostream& erreurs,
-                     const std::function<bool(const conversion::erreur_es&)>& route_elle_meme);
+// One conversion, single or in a batch.
+struct conversion_menee {
+    const nom_fichier& route;
+    const nom_fichier& sortie;
+    const conversion::format_sortie& format;
+    // Opens the files and runs.
+    std::function<issue_conversion()> convertir;
+    // What the status says once it is done: "Conversion terminée", or a batch's line.
+    std::string etat;
+    // Whether a failure comes of the output being the route.
+    std::function<bool(const conversion::erreur_es&)> route_elle_meme =
+        [](const conversion::erreur_es&) { return false; };
+};
+
+// Where it says how it ended: the status, and the warnings, refusals and failures.
+struct flux_issue {
+    std::ostream& etat;
+    std::ostream& erreurs;
+};
+
+// Runs it and says how it ended: the status and the format's warning, or the refusal
+// or the failure. The report when it converted, none when it did not.
+std::optional<conversion::rapport> mener_conversion(const conversion_menee& c, flux_issue flux);
 
 } // namespace cli

@@ -182,11 +182,13 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
             }
             return r;
         };
-        const auto ligne = [&, &route = route](std::string_view etat) {
-            return messages::conversion_lot(route.texte(), nom_cible, etat);
-        };
-        code |= mener_conversion(route, nom_fichier(nom_cible), *p.format, convertir, ligne, sortie,
-                                 erreurs, [](const conversion::erreur_es&) { return false; });
+        const nom_fichier nom_sortie(nom_cible);
+        const conversion_menee menee{
+            route, nom_sortie, *p.format, convertir,
+            messages::conversion_lot(route.texte(), nom_cible, conversion::textes::termine)};
+        if (!mener_conversion(menee, {sortie, erreurs})) {
+            code = 1;
+        }
     }
     return code;
 }

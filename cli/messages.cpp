@@ -3,7 +3,11 @@
 #include "noms_affiches.hpp"
 #include "noms_systeme.hpp"
 
+#include "conversion/formats.hpp"
 #include "conversion/textes.hpp"
+
+#include <algorithm>
+#include <vector>
 
 namespace cli::messages {
 
@@ -51,42 +55,105 @@ std::string commande_verifier(const std::string& route) {
            nom_affiche(route.starts_with('-') ? "./" + route : route);
 }
 
+// The formats' options, as the usage gives them: "[--gpx]".
+std::string options_formats() {
+    std::string options;
+    for (const conversion::format_sortie& f : conversion::formats()) {
+        if (!f.option.empty()) {
+            options.append(options.empty() ? "" : "|").append(f.option);
+        }
+    }
+    return options.empty() ? std::string() : "[" + options + "] ";
+}
+
+// How many characters a console shows of a UTF-8 text.
+std::size_t largeur(std::string_view t) {
+    std::size_t n = 0;
+    for (const char c : t) {
+        n += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
+    }
+    return n;
+}
+
+// An option and what it does, the text wrapped into the help's second column; a
+// colon or a semicolon, which French spaces off, never begins a line.
+std::string ligne_option(std::string_view option, std::string_view texte) {
+    constexpr std::size_t colonne = 28, fin = 79;
+    std::vector<std::string> mots;
+    for (std::size_t i = 0; i < texte.size();) {
+        const std::size_t j = std::min(texte.find(' ', i), texte.size());
+        const std::string_view mot = texte.substr(i, j - i);
+        if (!mots.empty() && (mot == ":" || mot == ";")) {
+            mots.back() += ' ' + std::string(mot);
+        } else {
+            mots.emplace_back(mot);
+        }
+        i = j + 1;
+    }
+    std::string lignes, ligne = "  " + std::string(option);
+    ligne += std::string(colonne > largeur(ligne) ? colonne - largeur(ligne) : 1, ' ');
+    bool premier = true; // the line's first word
+    for (const std::string& mot : mots) {
+        if (!premier && largeur(ligne) + 1 + largeur(mot) > fin) {
+            lignes += ligne + '\n';
+            ligne = std::string(colonne, ' ');
+            premier = true;
+        }
+        ligne.append(premier ? "" : " ").append(mot);
+        premier = false;
+    }
+    return lignes + ligne + '\n';
+}
+
 } // namespace
 
-const std::string_view usage = "usage : rdn2pcx5-cli [--gpx] FICHIER_RDN FICHIER_TXT\n"
-                               "        rdn2pcx5-cli [--gpx] -d DOSSIER FICHIER_RDN...\n"
-                               "        rdn2pcx5-cli --verifier FICHIER_RDN...\n";
+std::string usage() {
+    const std::string options = options_formats();
+    return "usage : rdn2pcx5-cli " + options + "FICHIER_RDN FICHIER_TXT\n" +
+           "        rdn2pcx5-cli " + options + "-d DOSSIER FICHIER_RDN...\n" +
+           "        rdn2pcx5-cli --verifier FICHIER_RDN...\n";
+}
 
 // Lines of at most 79 characters: an 80-column console wraps none of them.
-const std::string_view aide =
-    "Convertit la trace d'un fichier IGN Rando (.rdn) en fichier de trace PCX5\n"
-    "(.txt).\n"
-    "\n"
-    "  FICHIER_RDN FICHIER_TXT   convertit FICHIER_RDN dans FICHIER_TXT, tel quel\n"
-    "                            (« - » : entrée standard, sortie standard)\n"
-    "  -d DOSSIER FICHIER_RDN... convertit chaque fichier dans " RDN2PCX5_DOSSIER_NOM ".txt\n"
-    "  --verifier FICHIER_RDN... vérifie que le fichier PCX5 garderait chaque point\n"
-    "                            exact, sans rien écrire (« - » : entrée standard)\n"
-    "  --gpx                     écrit un fichier GPX 1.1 au lieu du fichier PCX5\n"
-    "                            (avec -d : " RDN2PCX5_DOSSIER_NOM ".gpx) ; ses nombres sont ceux\n"
-    "                            du parcours, exacts\n"
-    "  -h, --help                affiche cette aide\n"
-    "  --version                 affiche la version\n"
-    "\n"
-    "Le fichier PCX5 prend les coordonnées dans des colonnes fixes de chaque ligne\n"
-    "POSITION : une latitude sous 10 degrés ou au sud, une longitude de deux\n"
-    "chiffres, une septième décimale n'y tiennent pas, et une étiquette POSITION\n"
-    "décalée fait ignorer son point. Un point sans altitude donne une ligne qu'un\n"
-    "lecteur PCX5 refuse. Une conversion le signale par une ligne « attention : »\n"
-    "sur la sortie d'erreur ; --verifier donne chaque point en cause, sous la forme\n"
-    "FICHIER:LIGNE: que suivent les éditeurs.\n"
-    "\n"
-    "Codes de sortie : 0 conversion terminée ou points tous exacts, 1 échec d'un\n"
-    "fichier ou d'une écriture sur la sortie ou la sortie d'erreur, 2 usage\n"
-    "incorrect, 3 (--verifier) un point en cause, ou aucune ligne POSITION.\n"
-    "Quand le programme qui lit la sortie s'arrête (« | head »), rdn2pcx5-cli\n"
-    "s'arrête par le signal SIGPIPE, comme les commandes du système ; si ce\n"
-    "signal est ignoré, il s'arrête avec le code 1 et le dit.\n";
+std::string aide() {
+    std::string formats;
+    for (const conversion::format_sortie& f : conversion::formats()) {
+        if (!f.option.empty()) {
+            formats +=
+                ligne_option(f.option, std::string(f.aide) + " (avec -d : " + RDN2PCX5_DOSSIER_NOM +
+                                           std::string(f.extension) + ")");
+        }
+    }
+    const std::string_view defaut = conversion::format_pcx5().extension;
+    return "Convertit la trace d'un fichier IGN Rando (.rdn) en fichier de trace PCX5\n"
+           "(.txt).\n"
+           "\n"
+           "  FICHIER_RDN FICHIER_TXT   convertit FICHIER_RDN dans FICHIER_TXT, tel quel\n"
+           "                            (« - » : entrée standard, sortie standard)\n" +
+           ligne_option("-d DOSSIER FICHIER_RDN...",
+                        "convertit chaque fichier dans " RDN2PCX5_DOSSIER_NOM +
+                            std::string(defaut)) +
+           "  --verifier FICHIER_RDN... vérifie que le fichier PCX5 garderait chaque point\n"
+           "                            exact, sans rien écrire (« - » : entrée standard)\n" +
+           formats +
+           "  -h, --help                affiche cette aide\n"
+           "  --version                 affiche la version\n"
+           "\n"
+           "Le fichier PCX5 prend les coordonnées dans des colonnes fixes de chaque ligne\n"
+           "POSITION : une latitude sous 10 degrés ou au sud, une longitude de deux\n"
+           "chiffres, une septième décimale n'y tiennent pas, et une étiquette POSITION\n"
+           "décalée fait ignorer son point. Un point sans altitude donne une ligne qu'un\n"
+           "lecteur PCX5 refuse. Une conversion le signale par une ligne « attention : »\n"
+           "sur la sortie d'erreur ; --verifier donne chaque point en cause, sous la forme\n"
+           "FICHIER:LIGNE: que suivent les éditeurs.\n"
+           "\n"
+           "Codes de sortie : 0 conversion terminée ou points tous exacts, 1 échec d'un\n"
+           "fichier ou d'une écriture sur la sortie ou la sortie d'erreur, 2 usage\n"
+           "incorrect, 3 (--verifier) un point en cause, ou aucune ligne POSITION.\n"
+           "Quand le programme qui lit la sortie s'arrête (« | head »), rdn2pcx5-cli\n"
+           "s'arrête par le signal SIGPIPE, comme les commandes du système ; si ce\n"
+           "signal est ignoré, il s'arrête avec le code 1 et le dit.\n";
+}
 
 std::string erreur_usage(std::string_view message) {
     return std::string(nom) + " : " + std::string(message);

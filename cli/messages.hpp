@@ -18,8 +18,9 @@ namespace cli::messages {
 
 inline constexpr std::string_view nom = "rdn2pcx5-cli";
 
-extern const std::string_view usage;
-extern const std::string_view aide;
+// The usage and the help, each format's option among them, from the formats' table.
+std::string usage();
+std::string aide();
 
 // "rdn2pcx5-cli : MESSAGE", for a usage error; the usage text follows it.
 std::string erreur_usage(std::string_view message);

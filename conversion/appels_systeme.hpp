@@ -15,6 +15,24 @@
 
 namespace conversion::systeme {
 
+// The route, open for reading; a folder, or a name that would reach a device, is
+// refused. Raises erreur_es about the route.
+poignee_systeme ouvrir_route(const std::filesystem::path& chemin);
+// An output, open for writing, never emptied here, created when missing; `existait`
+// says whether it was there before. Raises erreur_es about the output.
+poignee_systeme ouvrir_sortie(const std::filesystem::path& chemin, bool& existait);
+// Opens for reading a file by its name, to compare its bytes; -1 when it cannot be.
+poignee_systeme ouvrir_pour_relire(const std::filesystem::path& chemin) noexcept;
+// The standard input, or output, as the program was handed it. Raises erreur_es
+// about that file when there is none.
+poignee_systeme flux_standard(fichier_concerne fichier);
+// Keeps others from writing a file this run holds (`ecriture`: nor reading it for
+// a lock of its own), where the system's open did not already share it so. A file
+// that is not a regular one on disk (no description) is nobody's to lock, and a file
+// system with no locks to give is used without one. Raises erreur_es.
+void verrouiller(poignee_systeme p, const std::optional<description_fichier>& d, bool ecriture,
+                 fichier_concerne fichier);
+
 // Up to n bytes into s: how many were read, 0 at the end, or -1 with `code` set.
 std::streamsize lire(poignee_systeme p, char* s, std::streamsize n, int& code) noexcept;
 // The same from byte `position`, the file's own position left where it was.

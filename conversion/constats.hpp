@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -16,6 +17,9 @@ struct bilan_verification {
     std::size_t nb_altitudes_fausses = 0; // altitudes a PCX5 reader reads as another number
     // the points the route announces (<NB_ETAPES>), when it says
     std::optional<std::size_t> nb_annonces;
+    // Over every inexact point, the farthest a PCX5 reader puts one from the route's
+    // coordinates, in km; NaN when there is none or none can be read.
+    double ecart_max_km = NAN;
     // Every point the route announces is in it: POSITION lines and tags passed over
     // alike. A route cut short on its disk holds fewer.
     bool complet() const noexcept { return !nb_annonces || *nb_annonces == nb_points + nb_ignores; }

@@ -1,7 +1,9 @@
 #include "convertir.hpp"
 
 #include "erreur_es.hpp"
-#include "fichier_texte.hpp"
+#include "lire_rdn.hpp"
+
+#include <memory>
 
 namespace conversion {
 
@@ -11,31 +13,25 @@ rapport convertir(source_route& route, cible_sortie& sortie, const format_sortie
     rapport r;
     sans_manque_de_memoire([&] {
         verification v(constats);
-        // Only once read: a route that cannot be read leaves an earlier output whole.
-        format.transcrire(
-            route.flux(), v, o, [&sortie] { sortie.tronquer(); }, sortie.flux(), nom_trace, r);
+        const std::unique_ptr<collecte> c = format.collecter();
+        observateurs tous{c.get(), o};
+        observateur_positions* lecteurs = c.get();
+        if (o != nullptr) {
+            lecteurs = &tous;
+        }
+        lire_rdn(route.flux(), nullptr, &v, lecteurs);
         r.bilan = v.bilan();
         r.description = v.informations().description();
+        // Only once read: a route that cannot be read leaves an earlier output whole.
+        sortie.tronquer();
+        c->ecrire(sortie.flux(), nom_trace, r.description);
+        r.nb_ecrits = c->nb_ecrits();
+        r.nb_laisses = c->nb_laisses(r.bilan);
     });
     route.fermer();
     sortie.fermer();
     r.termine = true;
     return r;
-}
-
-void convertir(const selection& choix, ligne_etat& etat) {
-    if (choix.IGN_choisi != 1 || choix.PCX5_choisi != 1) {
-        etat.afficher(texte_probleme);
-        return;
-    }
-    sans_manque_de_memoire([&] {
-        // The route file first: when it cannot be opened, the output is left alone.
-        fichier_lecture route(choix.fichier_IGN);
-        fichier_ecriture sortie(choix.fichier_PCX5, route);
-        if (convertir(route, sortie, format_pcx5()).termine) {
-            etat.afficher(texte_termine);
-        }
-    });
 }
 
 } // namespace conversion

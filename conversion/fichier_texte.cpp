@@ -137,6 +137,53 @@ void fichier_lecture::fermer() {
     }
 }
 
+fichier_lecture::fichier_lecture(const std::filesystem::path& chemin)
+    : fichier_lecture(systeme::ouvrir_route(chemin), false) {
+    fichier_.decrire(systeme::decrire(poignee()));
+    systeme::verrouiller(poignee(), fichier_.description(), false, fichier_concerne::route);
+}
+
+fichier_lecture fichier_lecture::entree_standard() {
+    const poignee_systeme p = systeme::flux_standard(fichier_concerne::route);
+    return fichier_lecture(p, true, systeme::decrire(p));
+}
+
+// Opened without emptying it: only a file on disk that holds something is emptied,
+// and only once the route has been read.
+fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
+                                   const fichier_lecture& route)
+    : fichier_ecriture(-1, false) {
+    bool existait = false;
+    fichier_.prendre(systeme::ouvrir_sortie(chemin, existait));
+    try {
+        fichier_.decrire(systeme::decrire(poignee()));
+        refuser_route(fichier_, existait, route.fichier(),
+                      [&chemin] { return systeme::ouvrir_pour_relire(chemin); });
+        systeme::verrouiller(poignee(), fichier_.description(), true, fichier_concerne::sortie);
+    } catch (...) {
+        // Nothing was written: a file this run made goes with the refusal.
+        if (!existait) {
+            systeme::supprimer_creation(fichier_, chemin);
+        }
+        throw;
+    }
+    const auto& d = fichier_.description();
+    a_tronquer_ = d && d->taille > 0;
+    if (!existait) {
+        cree_ = chemin;
+    }
+}
+
+// A file the shell opened holds what it held (">>", "1<>"): never emptied, and read
+// back through the system's own handle on it, it is compared as an existing output is.
+fichier_ecriture fichier_ecriture::sortie_standard(const fichier_lecture& route) {
+    const poignee_systeme p = systeme::flux_standard(fichier_concerne::sortie);
+    poignee_fichier sortie(p, true);
+    sortie.decrire(systeme::decrire(p));
+    refuser_route(sortie, true, route.fichier(), [p] { return systeme::relire_flux(p); });
+    return fichier_ecriture(p, true, sortie.description());
+}
+
 fichier_ecriture::flux_ecriture::flux_ecriture(const poignee_fichier& fichier)
     : fichier_(fichier), octets_(new char[taille]) {
     setp(octets_.get(), octets_.get() + taille);

@@ -60,27 +60,10 @@ poignee_systeme ouvrir(const std::filesystem::path& chemin, int mode, fichier_co
     return fd;
 }
 
-struct stat etat_fichier(poignee_systeme fd, fichier_concerne fichier) {
-    struct stat infos {};
-    if (::fstat(static_cast<int>(fd), &infos) != 0) {
-        systeme::echouer(errno, fichier);
-    }
-    return infos;
-}
-
 // Only a lock held by another program is a conflict; a file system that has no
 // locks to give (NFS without its lock daemon, some FUSE mounts) is used without one.
 bool sans_verrou_possible(int code) {
     return code == ENOLCK || code == EOPNOTSUPP || code == ENOSYS;
-}
-
-void verrouiller(poignee_systeme fd, const struct stat& infos, int genre,
-                 fichier_concerne fichier) {
-    // Locks keep two runs apart; devices and pipes are nobody's to lock.
-    if (S_ISREG(infos.st_mode) && ::flock(static_cast<int>(fd), genre | LOCK_NB) != 0 &&
-        !sans_verrou_possible(errno)) {
-        systeme::echouer(errno, fichier);
-    }
 }
 
 // Waits until a non-blocking descriptor (a pipe some parent programs leave so) is
@@ -134,6 +117,39 @@ bool identite_douteuse(int fd) {
 } // namespace
 
 namespace systeme {
+
+poignee_systeme ouvrir_route(const std::filesystem::path& chemin) {
+    const poignee_systeme fd = ouvrir(chemin, O_RDONLY, fichier_concerne::route);
+    struct stat infos {};
+    // Linux opens a folder for reading; to the user it is not a file to read.
+    if (::fstat(static_cast<int>(fd), &infos) != 0 || S_ISDIR(infos.st_mode)) {
+        const int code = S_ISDIR(infos.st_mode) ? EISDIR : errno;
+        ::close(static_cast<int>(fd));
+        echouer(code, fichier_concerne::route, chemin);
+    }
+    return fd;
+}
+
+poignee_systeme ouvrir_sortie(const std::filesystem::path& chemin, bool& existait) {
+    return ouvrir(chemin, O_WRONLY | O_CREAT, fichier_concerne::sortie, &existait);
+}
+
+poignee_systeme ouvrir_pour_relire(const std::filesystem::path& chemin) noexcept {
+    return ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+}
+
+poignee_systeme flux_standard(fichier_concerne fichier) {
+    return fichier == fichier_concerne::route ? STDIN_FILENO : STDOUT_FILENO;
+}
+
+// Locks keep two runs apart.
+void verrouiller(poignee_systeme p, const std::optional<description_fichier>& d, bool ecriture,
+                 fichier_concerne fichier) {
+    if (d && ::flock(static_cast<int>(p), (ecriture ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 &&
+        !sans_verrou_possible(errno)) {
+        echouer(errno, fichier);
+    }
+}
 
 std::streamsize lire(poignee_systeme p, char* s, std::streamsize n, int& code) noexcept {
     const int fd = static_cast<int>(p);
@@ -269,51 +285,6 @@ std::optional<identite_fichier> identite_nommee(const std::filesystem::path& che
 
 int code_meme_fichier() noexcept {
     return EBUSY;
-}
-
-fichier_lecture::fichier_lecture(const std::filesystem::path& chemin)
-    : fichier_lecture(ouvrir(chemin, O_RDONLY, fichier_concerne::route), false) {
-    const struct stat infos = etat_fichier(poignee(), fichier_concerne::route);
-    // Linux opens a folder for reading; to the user it is not a file to read.
-    if (S_ISDIR(infos.st_mode)) {
-        systeme::echouer(EISDIR, fichier_concerne::route, chemin);
-    }
-    fichier_.decrire(description_de(infos));
-    verrouiller(poignee(), infos, LOCK_SH, fichier_concerne::route);
-}
-
-fichier_lecture fichier_lecture::entree_standard() {
-    return fichier_lecture(STDIN_FILENO, true, systeme::decrire(STDIN_FILENO));
-}
-
-// Opened without emptying it: only a regular file is emptied, and only once the
-// route has been read.
-fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
-                                   const fichier_lecture& route)
-    : fichier_ecriture(-1, false) {
-    bool existait = false;
-    fichier_.prendre(ouvrir(chemin, O_WRONLY | O_CREAT, fichier_concerne::sortie, &existait));
-    const struct stat infos = etat_fichier(poignee(), fichier_concerne::sortie);
-    fichier_.decrire(description_de(infos));
-    refuser_route(fichier_, existait, route.fichier(), [&chemin]() -> poignee_systeme {
-        return ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    });
-    verrouiller(poignee(), infos, LOCK_EX, fichier_concerne::sortie);
-    // A file that holds nothing (one just made) has nothing to empty.
-    a_tronquer_ = S_ISREG(infos.st_mode) && infos.st_size > 0;
-    if (!existait) {
-        cree_ = chemin;
-    }
-}
-
-// A file the shell opened holds what it held (">>", "1<>"): read back through the
-// descriptor's own link, it is compared as an existing output is.
-fichier_ecriture fichier_ecriture::sortie_standard(const fichier_lecture& route) {
-    poignee_fichier sortie(STDOUT_FILENO, true);
-    sortie.decrire(systeme::decrire(STDOUT_FILENO));
-    refuser_route(sortie, true, route.fichier(),
-                  [] { return systeme::relire_flux(STDOUT_FILENO); });
-    return fichier_ecriture(STDOUT_FILENO, true, sortie.description());
 }
 
 } // namespace conversion

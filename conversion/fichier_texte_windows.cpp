@@ -173,6 +173,29 @@ std::optional<identite_fichier> identite_de(HANDLE h) {
 
 namespace systeme {
 
+poignee_systeme ouvrir_route(const std::filesystem::path& chemin) {
+    return ouvrir(chemin, GENERIC_READ, OPEN_EXISTING, fichier_concerne::route);
+}
+
+poignee_systeme ouvrir_sortie(const std::filesystem::path& chemin, bool& existait) {
+    return ouvrir(chemin, GENERIC_WRITE, OPEN_ALWAYS, fichier_concerne::sortie, &existait);
+}
+
+poignee_systeme ouvrir_pour_relire(const std::filesystem::path& chemin) noexcept {
+    const HANDLE h = ::CreateFileW(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h == INVALID_HANDLE_VALUE ? -1 : poignee(h);
+}
+
+poignee_systeme flux_standard(fichier_concerne fichier) {
+    return standard(fichier == fichier_concerne::route ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE,
+                    fichier);
+}
+
+// The files were opened shared for reading only: the system keeps other writers out.
+void verrouiller(poignee_systeme, const std::optional<description_fichier>&, bool,
+                 fichier_concerne) {}
+
 std::streamsize lire(poignee_systeme p, char* s, std::streamsize n, int& code) noexcept {
     DWORD lus = 0;
     const DWORD demande = static_cast<DWORD>(std::min<std::streamsize>(n, 1 << 30));
@@ -336,48 +359,6 @@ bool identites_sures(const std::filesystem::path& dossier) {
     const bool sures = identite_locale(h);
     ::CloseHandle(h);
     return sures;
-}
-
-fichier_lecture::fichier_lecture(const std::filesystem::path& chemin)
-    : fichier_lecture(ouvrir(chemin, GENERIC_READ, OPEN_EXISTING, fichier_concerne::route), false) {
-    fichier_.decrire(systeme::decrire(fichier_.get()));
-}
-
-fichier_lecture fichier_lecture::entree_standard() {
-    const poignee_systeme entree = standard(STD_INPUT_HANDLE, fichier_concerne::route);
-    return fichier_lecture(entree, true, systeme::decrire(entree));
-}
-
-// Opened without emptying it: a disk file is emptied only once the route has been read.
-fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
-                                   const fichier_lecture& route)
-    : fichier_ecriture(-1, false) {
-    bool existait = false;
-    fichier_.prendre(
-        ouvrir(chemin, GENERIC_WRITE, OPEN_ALWAYS, fichier_concerne::sortie, &existait));
-    fichier_.decrire(systeme::decrire(fichier_.get()));
-    if (!existait) {
-        cree_ = chemin;
-    }
-    refuser_route(fichier_, existait, route.fichier(), [&chemin]() -> poignee_systeme {
-        const HANDLE h =
-            ::CreateFileW(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        return h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<poignee_systeme>(h);
-    });
-    if (::GetFileType(handle(fichier_.get())) == FILE_TYPE_DISK) {
-        a_tronquer_ = true;
-    }
-}
-
-fichier_ecriture fichier_ecriture::sortie_standard(const fichier_lecture& route) {
-    const poignee_systeme sortie = standard(STD_OUTPUT_HANDLE, fichier_concerne::sortie);
-    // Redirected into the route file itself, the output would be written over it.
-    if (meme_fichier(handle(sortie), handle(route.poignee()))) {
-        throw erreur_es(code_meme_fichier(), genre_echec::autre, fichier_concerne::sortie,
-                        refus::route_elle_meme);
-    }
-    return fichier_ecriture(sortie, true);
 }
 
 } // namespace conversion

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 namespace conversion {
 
@@ -23,26 +25,32 @@ protected:
     ~observateur_positions() = default;
 };
 
-// Two observers of one reading, in turn; the second may be left out.
-class deux_observateurs final : public observateur_positions {
+// Several observers of one reading, in turn; those left out (null) are passed over.
+class observateurs final : public observateur_positions {
 public:
-    deux_observateurs(observateur_positions& a, observateur_positions* b) : a_(a), b_(b) {}
+    observateurs(std::initializer_list<observateur_positions*> liste) {
+        for (observateur_positions* o : liste) {
+            ajouter(o);
+        }
+    }
+    void ajouter(observateur_positions* o) {
+        if (o != nullptr) {
+            liste_.push_back(o);
+        }
+    }
     void position(std::string_view ligne) override {
-        a_.position(ligne);
-        if (b_ != nullptr) {
-            b_->position(ligne);
+        for (observateur_positions* o : liste_) {
+            o->position(ligne);
         }
     }
     void altitude(std::string_view ligne) override {
-        a_.altitude(ligne);
-        if (b_ != nullptr) {
-            b_->altitude(ligne);
+        for (observateur_positions* o : liste_) {
+            o->altitude(ligne);
         }
     }
 
 private:
-    observateur_positions& a_;
-    observateur_positions* b_;
+    std::vector<observateur_positions*> liste_;
 };
 
 } // namespace conversion

@@ -63,6 +63,22 @@ std::string entier(unsigned long long n, chiffres c) {
     return texte;
 }
 
+std::string decimal(double v, int decimales, chiffres c) {
+    const double echelle = std::pow(10.0, decimales);
+    const long long n = std::llround(v * echelle);
+    const auto absolu = static_cast<unsigned long long>(n < 0 ? -n : n);
+    const auto unite = static_cast<unsigned long long>(echelle);
+    std::string texte(n < 0 ? "-" : "");
+    texte += entier(absolu / unite, c);
+    if (decimales > 0) {
+        const std::string fraction = std::to_string(absolu % unite);
+        texte += ',';
+        texte.append(static_cast<std::size_t>(decimales) - fraction.size(), '0');
+        texte += fraction;
+    }
+    return texte;
+}
+
 std::string nombre_de(std::size_t n, std::string_view singulier, chiffres c) {
     return entier(n, c) + ' ' + std::string(singulier) + (n >= 2 ? "s" : "");
 }

@@ -13,8 +13,6 @@
 namespace conversion::textes {
 
 inline constexpr std::string_view termine = "Conversion terminée";
-inline constexpr std::string_view probleme =
-    "Problème : Fichier IGN Rando et/ou Fichier PCX5 non spécifié(s)";
 
 // How counts are written: plain, as scripts and grep read them ("10000"), or
 // grouped by thousands with French's narrow no-break space, for a reader
@@ -23,6 +21,10 @@ enum class chiffres { bruts, groupes };
 
 // A whole number written so.
 std::string entier(unsigned long long n, chiffres c = chiffres::bruts);
+
+// A figure rounded to `decimales` decimals, with a decimal comma: "15,7", "-2",
+// "1 234,5" grouped.
+std::string decimal(double v, int decimales, chiffres c = chiffres::bruts);
 
 // "1 point", "2 points", "0 ignoré": French counts take the singular below 2.
 std::string nombre_de(std::size_t n, std::string_view singulier, chiffres c = chiffres::bruts);

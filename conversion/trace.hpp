@@ -1,6 +1,7 @@
 #pragma once
 
 #include "caracteres.hpp"
+#include "observateur_positions.hpp"
 
 #include <array>
 #include <cstddef>
@@ -27,8 +28,9 @@ struct point_trace {
     std::string_view texte_altitude() const noexcept { return {altitude.data(), nb_altitude}; }
 };
 
-// The track of one conversion run, in the order of the file.
-class trace {
+// The track of one conversion run, in the order of the file. It may be filled as an
+// observer of a reading too, beside other observers.
+class trace final : public observateur_positions {
 public:
     // Points come in blocks of this many, that never move: a longer track takes
     // one more, copying nothing. Memory is dear at its first touch here (about
@@ -55,6 +57,9 @@ public:
             p.nb_altitude = copier(p.altitude, texte);
         }
     }
+
+    void position(std::string_view ligne) override { ajouter_position(ligne); }
+    void altitude(std::string_view ligne) override { fixer_altitude(caracteres(ligne, 13, 20)); }
 
     std::size_t nb_points() const noexcept { return nb_points_; }
     // Point k, from 1 to nb_points().

@@ -117,21 +117,24 @@ bool altitude_conservee(std::string_view colonnes_position, std::string_view col
 }
 
 void verification::examiner_position(std::string_view ligne) {
-    if (coordonnees_conservees(ligne)) {
+    const coordonnees_jugees j(ligne);
+    if (j.conservees()) {
         return;
     }
     ++bilan_.nb_inexacts;
+    // How far the GPS puts the point, when both lines give coordinates.
+    double ecart = NAN;
+    if (j.lues()) {
+        ecart = distance_km(valeur(*j.lat_route), valeur(*j.lon_route), valeur(*j.lat_lue),
+                            valeur(*j.lon_lue));
+        if (std::isfinite(ecart) && !(ecart <= bilan_.ecart_max_km)) {
+            bilan_.ecart_max_km = ecart;
+        }
+    }
     if (constats_ != nullptr) {
         std::string_view route = caracteres(ligne, 13, ligne.size());
         route = route.substr(0, route.find('<'));
         const ligne_trace pcx5(caracteres(ligne, 13, 31), {});
-        // How far the GPS puts the point, when both lines give coordinates.
-        double ecart = NAN;
-        const coordonnees_jugees j(ligne);
-        if (j.lues()) {
-            ecart = distance_km(valeur(*j.lat_route), valeur(*j.lon_route), valeur(*j.lat_lue),
-                                valeur(*j.lon_lue));
-        }
         constats_->constater({constat::genre::inexact, bilan_.nb_points, numero_ligne_, route,
                               colonnes_pcx5(pcx5.texte()), ecart});
     }

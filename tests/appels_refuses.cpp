@@ -1,10 +1,12 @@
 // Loaded before the C library, it makes a call fail with the error number that its
 // variable gives: every flock with RDN2PCX5_ERREUR_VERROU, as on a file system that
-// has no locks to give; every ftruncate with RDN2PCX5_ERREUR_VIDAGE; every read with
+// has no locks to give, or only the exclusive ones (an output's) with
+// RDN2PCX5_ERREUR_VERROU_EXCLUSIF; every ftruncate with RDN2PCX5_ERREUR_VIDAGE; every read with
 // RDN2PCX5_ERREUR_LECTURE. Without its variable, a call is the system's.
 #include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <sys/file.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -26,8 +28,10 @@ bool refuse(const char* variable) {
 } // namespace
 
 extern "C" int flock(int fd, int operation) {
-    return refuse("RDN2PCX5_ERREUR_VERROU") ? -1
-                                            : suivant<int (*)(int, int)>("flock")(fd, operation);
+    const bool refuse_ici =
+        refuse("RDN2PCX5_ERREUR_VERROU") ||
+        ((operation & LOCK_EX) != 0 && refuse("RDN2PCX5_ERREUR_VERROU_EXCLUSIF"));
+    return refuse_ici ? -1 : suivant<int (*)(int, int)>("flock")(fd, operation);
 }
 
 extern "C" int ftruncate(int fd, off_t taille) {

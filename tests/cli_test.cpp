@@ -577,6 +577,20 @@ TEST_F(Cli, VerrouSansDemonDeVerrous) {
             EXPECT_EQ(lire_octets(sortie), attendu);
         }
     }
+    // The output's own lock refused, once it was made: nothing written, and the file
+    // this run made goes with the refusal; an existing output keeps its bytes.
+    const fs::path nouvelle = dossier / "nouvelle.txt", ancienne = dossier / "ancienne.txt";
+    outils::ecrire_octets(ancienne, "ancien");
+    for (const fs::path& sortie : {nouvelle, ancienne}) {
+        const auto r = lancer(
+            {cli, utf8(route), utf8(sortie)},
+            avec_appel_refuse("RDN2PCX5_ERREUR_VERROU_EXCLUSIF=" + std::to_string(EWOULDBLOCK)));
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.erreurs, cite(sortie) + "Erreur E/S " + std::to_string(EWOULDBLOCK) +
+                                 " (fichier verrouillé par un autre programme).\n");
+    }
+    EXPECT_FALSE(fs::exists(nouvelle));
+    EXPECT_EQ(lire_octets(ancienne), "ancien");
 }
 
 // The route reached through another device (a FUSE view, a share mounted twice)

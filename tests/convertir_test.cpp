@@ -3,6 +3,7 @@
 #include "conversion/convertir.hpp"
 #include "conversion/erreur_es.hpp"
 #include "conversion/fichier_texte.hpp"
+#include "conversion/textes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using conversion::texte_probleme;
-using conversion::texte_termine;
+using conversion::textes::termine;
 using outils::convertir_fichiers;
 using outils::lire_octets;
 
@@ -46,7 +46,7 @@ protected:
 TEST_F(Run, ConvertitEtRendCompte) {
     const auto issue = convertir_fichiers(route, sortie);
     EXPECT_EQ(issue.erreur, "");
-    EXPECT_EQ(issue.etats, std::vector<std::string>{std::string(texte_termine)});
+    EXPECT_EQ(issue.etats, std::vector<std::string>{std::string(termine)});
     const std::string octets = lire_octets(sortie);
     ASSERT_EQ(octets.size(), 351 + pcx5_attendu_fin.size());
     EXPECT_EQ(octets.substr(351), pcx5_attendu_fin);
@@ -56,7 +56,7 @@ TEST_F(Run, DeuxRunsDonnentLeMemeFichier) {
     ASSERT_EQ(convertir_fichiers(route, sortie).erreur, "");
     const std::string premier = lire_octets(sortie);
     const auto issue = convertir_fichiers(route, sortie);
-    EXPECT_EQ(issue.etats, std::vector<std::string>{std::string(texte_termine)});
+    EXPECT_EQ(issue.etats, std::vector<std::string>{std::string(termine)});
     EXPECT_EQ(lire_octets(sortie), premier);
 }
 
@@ -70,23 +70,6 @@ TEST_F(Run, RouteVideDonneLEntete) {
     outils::ecrire_octets(dossier / "vide.rdn", "");
     ASSERT_EQ(convertir_fichiers(dossier / "vide.rdn", sortie).erreur, "");
     EXPECT_EQ(lire_octets(sortie).size(), 351u);
-}
-
-// A flag other than exactly 1 stops the run before any file is touched.
-TEST_F(Run, ProblemeQuandUnFichierManque) {
-    outils::ecrire_octets(sortie, "ancien");
-    const fs::path absente = dossier / "absente.txt";
-    for (auto [ign, pcx5] : {std::pair{0, 0}, {1, 0}, {0, 1}, {2, 1}, {1, 255}}) {
-        for (const fs::path& cible : {sortie, absente}) {
-            outils::etat_memoire etat;
-            conversion::convertir(
-                {route, cible, static_cast<std::uint8_t>(ign), static_cast<std::uint8_t>(pcx5)},
-                etat);
-            EXPECT_EQ(etat.textes, std::vector<std::string>{std::string(texte_probleme)});
-        }
-    }
-    EXPECT_EQ(lire_octets(sortie), "ancien");
-    EXPECT_FALSE(fs::exists(absente));
 }
 
 struct cas_echec {

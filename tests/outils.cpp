@@ -1,6 +1,8 @@
 #include "outils.hpp"
 
 #include "conversion/erreur_es.hpp"
+#include "conversion/fichier_texte.hpp"
+#include "conversion/textes.hpp"
 
 #include <fstream>
 #include <iterator>
@@ -55,14 +57,18 @@ void ecrire_octets(const fs::path& chemin, const std::string& octets) {
 }
 
 issue_run convertir_fichiers(const fs::path& route, const fs::path& sortie) {
-    etat_memoire etat;
     issue_run issue;
     try {
-        conversion::convertir({route, sortie, 1, 1}, etat);
+        conversion::sans_manque_de_memoire([&] {
+            conversion::fichier_lecture entree(route);
+            conversion::fichier_ecriture fichier(sortie, entree);
+            if (conversion::convertir(entree, fichier, conversion::format_pcx5()).termine) {
+                issue.etats.emplace_back(conversion::textes::termine);
+            }
+        });
     } catch (const conversion::erreur_es& e) {
         issue.erreur = e.what();
     }
-    issue.etats = etat.textes;
     return issue;
 }
 

@@ -42,14 +42,8 @@ private:
 std::string lire_octets(const std::filesystem::path& chemin);
 void ecrire_octets(const std::filesystem::path& chemin, const std::string& octets);
 
-// The status texts a run has shown, in order.
-class etat_memoire final : public conversion::ligne_etat {
-public:
-    void afficher(std::string_view texte) override { textes.emplace_back(texte); }
-    std::vector<std::string> textes;
-};
-
-// What a run ends with: the status texts and the error's text, empty when none.
+// What a run of a route file into a PCX5 file ends with: "Conversion terminée" once
+// it has ended well, and the error's text, empty when none.
 struct issue_run {
     std::vector<std::string> etats;
     std::string erreur;

@@ -1,25 +1,11 @@
-# One file: the page with its script, its worker's and the module (WebAssembly
-# inside) in it.
+# One file: the page with its script and its worker's (the module, WebAssembly inside,
+# in the worker's), each bundled from its modules.
 cmake_policy(SET CMP0053 NEW)
 file(READ ${GABARIT} page)
-# The script's files, given as one list joined by "|".
-string(REPLACE "|" ";" scripts "${SCRIPTS}")
-set(script "")
-foreach(fichier IN LISTS scripts)
-    file(READ ${fichier} morceau)
-    string(APPEND script "${morceau}\n")
-endforeach()
-file(READ ${MODULE} module)
+file(READ ${SCRIPT} script)
 file(READ ${TRAVAILLEUR} travailleur)
-file(READ ${FFLATE} fflate)
-file(READ ${SITUATION} situation)
-string(REPLACE "</script" "<\\/script" module "${module}")
 string(REPLACE "</script" "<\\/script" travailleur "${travailleur}")
-string(REPLACE "</script" "<\\/script" fflate "${fflate}")
 string(REPLACE "</script" "<\\/script" script "${script}")
-string(REPLACE "%%MODULE%%" "${module}" page "${page}")
 string(REPLACE "%%TRAVAILLEUR%%" "${travailleur}" page "${page}")
-string(REPLACE "%%FFLATE%%" "${fflate}" page "${page}")
-string(REPLACE "%%SITUATION%%" "${situation}" page "${page}")
 string(REPLACE "%%SCRIPT%%" "${script}" page "${page}")
 file(WRITE ${PAGE} "${page}")

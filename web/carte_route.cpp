@@ -1,7 +1,9 @@
 #include "carte_route.hpp"
 
+#include "conversion/distances.hpp"
 #include "conversion/textes.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace web {
@@ -13,6 +15,10 @@ using conversion::textes::chiffres;
 // Counts as a reader reads them: "10 000 points".
 std::string nombre_de(std::size_t n, std::string_view singulier) {
     return conversion::textes::nombre_de(n, singulier, chiffres::groupes);
+}
+
+std::string entier(std::size_t n) {
+    return conversion::textes::entier(n, chiffres::groupes);
 }
 
 // "3 points", "1 point" as the subject of a verb: "3 points sont", "1 point est".
@@ -34,47 +40,103 @@ std::string placera(std::size_t n, double km) {
     return verbe + (n >= 2 ? "jusqu'à " : "à ") + conversion::textes::distance(km) + position;
 }
 
+// "le fichier PCX5", "le fichier PCX5 ni le fichier KML".
+std::string les_fichiers(const std::vector<const fichier_route*>& f, std::string_view lien) {
+    std::string t;
+    for (const fichier_route* x : f) {
+        t += (t.empty() ? "" : std::string(lien)) + "le fichier " + std::string(x->format->titre);
+    }
+    return t;
+}
+
+// "4 h 35", "4 h", "35 min".
+std::string duree(double minutes) {
+    const auto m = static_cast<long long>(std::llround(minutes));
+    if (m < 60) {
+        return std::to_string(m) + " min";
+    }
+    const long long reste = m % 60;
+    return std::to_string(m / 60) + " h" +
+           (reste == 0 ? std::string() : (reste < 10 ? " 0" : " ") + std::to_string(reste));
+}
+
+std::string metres(double m) {
+    return conversion::textes::decimal(m, 0, chiffres::groupes) + " m";
+}
+
 } // namespace
 
-textes_route textes_de(const mesures_route& m) {
-    const conversion::bilan_verification& b = m.bilan;
-    textes_route t;
-    // What the PCX5 file gets wrong besides rounding.
-    const bool defaut_pcx5 =
-        b.nb_ignores != 0 || b.nb_sans_altitude != 0 || b.nb_altitudes_fausses != 0;
-    const bool negligeable = b.nb_inexacts != 0 && std::isfinite(m.ecart_max_km) &&
-                             m.ecart_max_km < ecart_negligeable_km;
-    const bool exact = b.exact() && b.complet() && !b.sans_position();
-    const bool proche = negligeable && !defaut_pcx5 && b.complet();
-    t.verdict = exact ? "exact" : proche ? "proche" : "inexact";
-    t.verdict_mots = b.sans_position() ? "aucun point"
-                     : exact           ? "exacte"
-                     : proche          ? "exacte à quelques mètres près"
-                     : b.exact()       ? "peut-être coupée"
-                                       : "points en cause";
-    t.pcx5_deconseille = defaut_pcx5 || (b.nb_inexacts != 0 && !negligeable);
+textes_mesures textes_de(const conversion::mesures& m) {
+    textes_mesures t;
+    const std::string km =
+        std::isfinite(m.distance_km)
+            ? conversion::textes::decimal(m.distance_km, 1, chiffres::groupes) + " km"
+            : std::string();
+    if (std::isfinite(m.d_plus)) {
+        t.legende = (km.empty() ? std::string() : km + ", ") + "D+ " + metres(m.d_plus) +
+                    ", D\u2212 " + metres(m.d_moins) + " ; altitude de " + metres(m.altitude_min) +
+                    " à " + metres(m.altitude_max) + '.';
+        t.sommet = metres(m.altitude_max);
+        t.point_bas = metres(m.altitude_min);
+    } else if (!km.empty()) {
+        t.legende = km + " ; aucune altitude.";
+    }
+    if (std::isfinite(m.minutes_marche)) {
+        t.marche =
+            "\u2248 " + duree(m.minutes_marche) + " de marche (règle DIN 33466, sans les pauses)";
+    } else if (!km.empty()) {
+        t.marche = "Pas de temps de marche : la route ne donne aucune altitude, et la règle "
+                   "DIN 33466 compte les montées et les descentes.";
+    }
+    t.calcul = "Distance mesurée d'un point au suivant sur une sphère de " +
+               conversion::textes::decimal(conversion::rayon_terre_km, 0, chiffres::groupes) +
+               " km de rayon ; dénivelé compté par montées et descentes de plus de " +
+               conversion::textes::decimal(conversion::seuil_denivele_m, 0) +
+               " m ; altitudes minimale et maximale sur tous les points ; temps de marche "
+               "selon la règle DIN 33466 : la distance à 4 km/h, la montée à 300 m/h et la "
+               "descente à 500 m/h, le plus long des deux temps plus la moitié de l'autre, "
+               "arrondi à 5 minutes, sans les pauses.";
+    return t;
+}
+
+carte_route carte_de(const conversion::bilan_verification& b,
+                     const std::vector<std::size_t>& nb_points) {
+    carte_route c;
+    c.verdict = conversion::verdict_de(b);
+    const bool en_cause = conversion::points_en_cause(b);
+    const std::size_t route = b.nb_points + b.nb_ignores;
+    const auto formats = conversion::formats();
+    if (b.nb_points != 0) {
+        for (std::size_t i = 0; i < formats.size() && i < nb_points.size(); ++i) {
+            c.offerts.push_back({&formats[i], nb_points[i], !formats[i].exact && en_cause});
+        }
+        // The files that keep the route's own numbers first.
+        std::stable_partition(c.offerts.begin(), c.offerts.end(),
+                              [](const fichier_route& f) { return f.format->exact; });
+    }
+    const std::string_view pcx5 = conversion::format_pcx5().titre;
 
     std::string e;
     const auto phrase = [&e](const std::string& p) { e += (e.empty() ? "" : " ") + p; };
     if (!b.complet()) {
         phrase("La route annonce " + nombre_de(*b.nb_annonces, "point") + " mais en contient " +
-               conversion::textes::entier(b.nb_points + b.nb_ignores, chiffres::groupes) +
-               " : le fichier a peut-être été coupé. Vérifiez la trace, ou reprenez la "
-               "route d'origine.");
+               entier(route) +
+               " : le fichier a peut-être été coupé. Vérifiez la trace, ou reprenez la route "
+               "d'origine.");
+    } else if (b.sans_position()) {
+        phrase("Aucun point : ce n'est sans doute pas une route IGN Rando.");
     }
     if (b.nb_sans_altitude != 0) {
-        phrase("Un GPS refusera tout le fichier PCX5 : " +
+        phrase("Un GPS refusera tout le fichier " + std::string(pcx5) + " : " +
                sujet(b.nb_sans_altitude, "n'a pas", "n'ont pas") + " d'altitude.");
     }
     if (b.nb_inexacts != 0) {
-        if (negligeable) {
-            phrase("Le fichier PCX5 arrondit " + nombre_de(b.nb_inexacts, "point") + " : un GPS " +
-                   placera(b.nb_inexacts, m.ecart_max_km) +
-                   ", ce qui ne se voit pas sur le terrain.");
-        } else {
-            phrase("Le fichier PCX5 déplace " + nombre_de(b.nb_inexacts, "point") + " : un GPS " +
-                   placera(b.nb_inexacts, m.ecart_max_km) + ".");
-        }
+        const bool negligeable =
+            std::isfinite(b.ecart_max_km) && b.ecart_max_km < conversion::ecart_negligeable_km;
+        phrase("Le fichier " + std::string(pcx5) + (negligeable ? " arrondit " : " déplace ") +
+               nombre_de(b.nb_inexacts, "point") + " : un GPS " +
+               placera(b.nb_inexacts, b.ecart_max_km) +
+               (negligeable ? ", ce qui ne se voit pas sur le terrain." : "."));
     }
     if (b.nb_altitudes_fausses != 0) {
         phrase("Le GPS lira une altitude fausse (0 m) pour " +
@@ -82,32 +144,50 @@ textes_route textes_de(const mesures_route& m) {
     }
     if (b.nb_ignores != 0) {
         phrase(sujet(b.nb_ignores, "est décalé", "sont décalés") +
-               " dans la route : le fichier PCX5 ne les reprend pas.");
+               (b.nb_ignores >= 2 ? " dans la route : aucun fichier ne les reprend."
+                                  : " dans la route : aucun fichier ne le reprend."));
     }
-    if (!e.empty() && b.nb_points != 0) {
-        const std::size_t route = b.nb_points + b.nb_ignores;
-        const std::size_t laisses = route > m.nb_gpx ? route - m.nb_gpx : 0;
-        if (t.pcx5_deconseille) {
-            phrase("N'utilisez pas le fichier PCX5 pour cette route : prenez le fichier GPX,");
-            e += laisses == 0 ? " qui garde chaque point exact."
-                              : " qui garde exacts les points qu'il contient.";
-        } else if (laisses == 0 && b.nb_inexacts != 0) {
-            phrase(b.nb_inexacts >= 2 ? "Le fichier GPX les garde exacts."
-                                      : "Le fichier GPX le garde exact.");
+    std::vector<const fichier_route*> deconseilles, exacts;
+    for (const fichier_route& f : c.offerts) {
+        (f.deconseille ? deconseilles : exacts).push_back(&f);
+    }
+    if (!e.empty() && !exacts.empty() && exacts.front()->format->exact) {
+        const fichier_route& pris = *exacts.front();
+        const bool tous = pris.nb_points == route;
+        if (!deconseilles.empty()) {
+            std::string p = "N'utilisez pas " + les_fichiers(deconseilles, " ni ") +
+                            " pour cette route : prenez le fichier " +
+                            std::string(pris.format->titre);
+            p += tous ? ", qui garde chaque point exact."
+                      : ", qui garde exacts les " + entier(pris.nb_points) +
+                            (pris.nb_points >= 2 ? " points qu'il tient." : " point qu'il tient.");
+            phrase(p);
+        } else if (tous && b.nb_inexacts != 0) {
+            phrase("Le fichier " + std::string(pris.format->titre) +
+                   (b.nb_inexacts >= 2 ? " les garde exacts." : " le garde exact."));
         }
     }
-    t.explication = e;
+    if (c.offerts.empty()) {
+        phrase("Rien à télécharger.");
+    }
+    c.explication = e;
 
-    if (!b.sans_position()) {
-        t.fichiers = "GPX : pour les téléphones et les GPS de ces quinze dernières années. "
-                     "PCX5 : pour les anciens GPS qui ne lisent que lui.";
-        if (m.nb_pcx5 != m.nb_gpx) {
-            t.fichiers += " Le fichier GPX tient " + nombre_de(m.nb_gpx, "point") +
-                          ", le fichier PCX5 " +
-                          conversion::textes::entier(m.nb_pcx5, chiffres::groupes) + '.';
-        }
+    for (const fichier_route& f : c.offerts) {
+        c.fichiers += (c.fichiers.empty() ? "" : " ") + std::string(f.format->usage);
     }
-    return t;
+    const bool manque =
+        std::any_of(c.offerts.begin(), c.offerts.end(),
+                    [route](const fichier_route& f) { return f.nb_points < route; });
+    if (manque) {
+        std::string tenus;
+        for (const fichier_route& f : c.offerts) {
+            tenus += (tenus.empty() ? "le fichier " : ", le fichier ") +
+                     std::string(f.format->titre) + (tenus.empty() ? " en tient " : " ") +
+                     entier(f.nb_points);
+        }
+        c.fichiers += " La route a " + nombre_de(route, "point") + " : " + tenus + '.';
+    }
+    return c;
 }
 
 } // namespace web

@@ -1,41 +1,53 @@
 #pragma once
 
 #include "conversion/constats.hpp"
+#include "conversion/formats.hpp"
+#include "conversion/mesures.hpp"
+#include "conversion/verdict.hpp"
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace web {
 
-// What the page knows of a route once it is converted: the check, the points each
-// file holds, and the farthest a GPS puts an inexact point (NaN when unknown).
-struct mesures_route {
-    conversion::bilan_verification bilan;
-    std::size_t nb_pcx5 = 0;
-    std::size_t nb_gpx = 0;
-    double ecart_max_km = 0;
+// One file the page offers for a route: its format and how many points it holds.
+struct fichier_route {
+    const conversion::format_sortie* format;
+    std::size_t nb_points;
+    // The card says not to use it: it misplaces points enough to be noticed, or a
+    // reader refuses it.
+    bool deconseille = false;
 };
 
-// What the page says of it, in a hiker's words: the check's detail is folded
-// beneath by the page.
-struct textes_route {
-    // How heavy the verdict is: "exact", "proche" (every point within a few metres,
-    // nothing else wrong: no GPS user would notice), or "inexact".
-    std::string verdict;
-    // The verdict in a few words, for a table of routes: "exacte", "exacte à
-    // quelques mètres près", "points en cause", "aucun point".
-    std::string verdict_mots;
+// What the page says of a route once it is read, in a hiker's words; the check's
+// detail is folded beneath by the page.
+struct carte_route {
+    conversion::verdict verdict;
     // What happened to the points, and what to do; empty when all is well.
     std::string explication;
-    // What each file is for, and how many points each holds when they differ.
+    // What each file is for, and how many of the route's points each holds when one
+    // holds fewer; empty when there is nothing to download.
     std::string fichiers;
-    // The PCX5 file misplaces points enough to be noticed, or a reader refuses it.
-    bool pcx5_deconseille = false;
+    // The files to offer, the one to take first; none for a route without a point.
+    std::vector<fichier_route> offerts;
 };
 
-// Below this, a point's offset is lost in a GPS's own error.
-inline constexpr double ecart_negligeable_km = 0.01;
+// What the card says of the route's figures.
+struct textes_mesures {
+    // "15,7 km, D+ 29 m, D− 0 m ; altitude de 12 m à 41 m."
+    std::string legende;
+    // "≈ 4 h 35 de marche (règle DIN 33466, sans les pauses)", or why there is none.
+    std::string marche;
+    // How each figure is computed.
+    std::string calcul;
+    // "1 234 m", the altitudes marked at the summit and at the lowest point.
+    std::string sommet, point_bas;
+};
+textes_mesures textes_de(const conversion::mesures& m);
 
-textes_route textes_de(const mesures_route& m);
+// `nb_points`: what each format's file holds, in the order of the formats' table.
+carte_route carte_de(const conversion::bilan_verification& b,
+                     const std::vector<std::size_t>& nb_points);
 
 } // namespace web

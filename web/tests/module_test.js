@@ -1,6 +1,7 @@
 // The WebAssembly module under node: every golden route gives its PCX5 and GPX
-// files byte for byte, and the card's texts are those expected; then, where the
-// native CLI is at hand (RDN2PCX5_CLI), the route check's lines are the CLI's,
+// files byte for byte; each kind of route comes to one verdict, which its card, its
+// row of the table, the filter, the summary and the CSV line all show; then, where
+// the native CLI is at hand (RDN2PCX5_CLI), the route check's lines are the CLI's,
 // route by route. A build of the page alone has no CLI: that half is said skipped.
 'use strict';
 const assert = require('node:assert');
@@ -29,20 +30,24 @@ const routes = {
   coupee_decrite: '<RANDO>\r\n\t<INFORMATIONS>\r\n\t\t<NB_ETAPES>3</NB_ETAPES>\r\n' +
                   '\t\t<DESCRIPTION>Col d\'\xe9t\xe9 &amp; lac</DESCRIPTION>\r\n' +
                   '\t</INFORMATIONS>\r\n' + etape + etape,
+  coupee_vide: '<RANDO>\r\n\t<INFORMATIONS>\r\n\t\t<NB_ETAPES>4</NB_ETAPES>\r\n',
 };
 
 (async () => {
   const m = await require(path.resolve(modulePath))();
-  const convertir = (octets, nom = 'route.rdn') => { // as the page's worker does, its bytes copied at once
+  // As the page's worker does: the route's bytes into the module's room, read there.
+  const charger = (octets) => {
     m.zone_entree(octets.length).zone.set(octets);
-    const r = m.convertir_zone(octets.length, nom, 4000, 300, 1e6);
-    if (r.erreur) {
-      return r;
-    }
-    const pcx5 = r.pcx5.slice(); // the next call may move the module's memory
-    const g = m.gpx_zone(octets.length, nom);
-    return { ...r, pcx5, gpx: g.gpx.slice() };
+    return octets.length;
   };
+  const analyser = (octets, chemin = 'route.rdn') =>
+    m.analyser_zone(charger(octets), chemin, 4000, 300, 1e6);
+  const ecrire = (octets, chemin, formats) => {
+    const r = m.ecrire_zone(charger(octets), chemin, formats);
+    // The next call may move the module's memory: each file copied at once.
+    return Object.fromEntries(r.fichiers.map((f) => [f.format, Buffer.from(f.octets.slice())]));
+  };
+  const texte = (nom) => Buffer.from(routes[nom], 'latin1');
 
   // Memory the module cannot have is said, and the module goes on.
   for (const taille of [3e9, 2 ** 40, -1, NaN]) {
@@ -50,43 +55,108 @@ const routes = {
       { erreur: 'Mémoire insuffisante : la route est trop grande pour ce navigateur.' }, `${taille}`);
   }
 
+  // Every format from the table, from one reading, byte for byte as the CLI's golden
+  // files; the files offered on the card in the order to take them.
+  const formats = m.constantes().formats.map((f) => f.nom);
+  assert.deepStrictEqual(formats, ['pcx5', 'gpx']);
   let dorees = 0;
   for (const nom of fs.readdirSync(donnees).filter((n) => n.endsWith('.rdn'))) {
     // Named as the CLI's golden runs name their copy of the route.
-    const r = convertir(fs.readFileSync(path.join(donnees, nom)),
-                        `${nom.replace(/\.rdn$/, '')} été à pied.rdn`);
+    const chemin = `${nom.replace(/\.rdn$/, '')} été à pied.rdn`;
+    const octets = fs.readFileSync(path.join(donnees, nom));
+    const fichiers = ecrire(octets, chemin, formats);
+    for (const [format, extension] of [['pcx5', '.txt'], ['gpx', '.gpx']]) {
+      const attendu = fs.readFileSync(path.join(donnees, nom.replace(/\.rdn$/, extension)));
+      assert.ok(fichiers[format].equals(attendu), `${nom} : ${format} différent`);
+    }
+    const r = analyser(octets, chemin);
     assert.ok(!r.erreur, `${nom} : ${r.erreur}`);
-    const attendu = fs.readFileSync(path.join(donnees, nom.replace(/\.rdn$/, '.txt')));
-    assert.ok(Buffer.from(r.pcx5).equals(attendu), `${nom} : octets différents`);
-    const gpx = fs.readFileSync(path.join(donnees, nom.replace(/\.rdn$/, '.gpx')));
-    assert.ok(Buffer.from(r.gpx).equals(gpx), `${nom} : GPX différent`);
+    if (r.nb_points > 0) {
+      assert.deepStrictEqual(r.offerts.map((o) => o.nom),
+        [chemin.replace(/\.rdn$/, '.gpx'), chemin.replace(/\.rdn$/, '.txt')], nom);
+    }
     ++dorees;
   }
   assert.ok(dorees >= 3, 'routes dorées');
 
   // The route's own description, as text, for the page and the GPX file.
-  const r = convertir(Buffer.from(routes.coupee_decrite, 'latin1'));
+  const r = analyser(texte('coupee_decrite'));
   assert.strictEqual(r.description, 'Col d\'été & lac');
-  assert.ok(Buffer.from(r.gpx).toString('utf8').includes('<desc>Col d&apos;été &amp; lac</desc>'));
-  assert.strictEqual(convertir(Buffer.from(routes.exacte, 'latin1')).description, '');
-  // The verdict's weight and the card's words, over each kind of route.
+  assert.ok(ecrire(texte('coupee_decrite'), 'r.rdn', ['gpx']).gpx.toString('utf8')
+    .includes('<desc>Col d&apos;été &amp; lac</desc>'));
+  assert.strictEqual(analyser(texte('exacte')).description, '');
+
+  // One verdict a route, computed once: its card's mark, its row's verdict cell and
+  // filter, its part of the summary and its CSV line all say it; a figure that does
+  // not exist is an empty cell, never 0 or NaN.
+  const verdicts = [
+    ['exacte', analyser(texte('exacte')), 'exacte',
+     'route.rdn;;2;0,0;0;0;1235;1235;0:00;exacte;\r\n'],
+    ['proche', analyser(texte('martinique'), 'Îles/m.rdn'), 'proche',
+     'm.rdn;Îles;1;0,0;0;0;12;12;0:00;exacte à quelques mètres près;\r\n'],
+    ['coupée', analyser(texte('coupee_decrite')), 'coupee',
+     'route.rdn;;2;0,0;0;0;1235;1235;0:00;peut-être coupée;Col d\'été & lac\r\n'],
+    ['coupée sans point', analyser(texte('coupee_vide')), 'coupee',
+     'route.rdn;;0;;;;;;;peut-être coupée;\r\n'],
+    ['sans altitude', analyser(texte('guyane'), 'a/b/g.rdn'), 'en-cause',
+     'g.rdn;a/b;1;0,0;;;;;;points en cause;\r\n'],
+    ['vide', analyser(texte('vide')), 'sans-point', 'route.rdn;;0;;;;;;;aucun point;\r\n'],
+    ['illisible', m.echec_lecture('x/y.rdn', false), 'illisible', 'y.rdn;x;;;;;;;;illisible;\r\n'],
+    ['élément illisible', m.echec_lecture('d/b.rdn', true), 'illisible',
+     'b.rdn;d;;;;;;;;illisible;\r\n'],
+  ];
+  for (const [nom, v, id, csv] of verdicts) {
+    assert.strictEqual(v.erreur === undefined ? v.verdict : 'illisible', id, `${nom} : carte`);
+    assert.strictEqual(v.ligne.verdict, id, `${nom} : filtre`);
+    assert.strictEqual(v.ligne.csv, csv, `${nom} : CSV`);
+    assert.ok(v.ligne.cellules.every((c) => !/NaN|undefined/.test(c)), `${nom} : cellules`);
+    assert.deepStrictEqual(v.ligne.valeurs.map((x, i) => (Number.isFinite(x) ? i : -1)).filter((i) => i >= 0),
+      v.ligne.cellules.map((c, i) => (c !== '' && i >= 2 && i <= 8 ? i : -1)).filter((i) => i >= 0),
+      `${nom} : valeurs`);
+  }
+  const mots = Object.fromEntries(m.constantes().verdicts.map((v) => [v.id, v.mots]));
+  for (const [nom, v, id] of verdicts) {
+    assert.strictEqual(v.ligne.cellules[9], mots[id], `${nom} : mots`);
+  }
+  assert.strictEqual(m.resume(verdicts.map(([, v]) => v.ligne.verdict)),
+    '5 routes converties : 1 exacte, 1 exacte à quelques mètres près, 1 avec des points ' +
+    'en cause, 2 peut-être coupées ; 1 sans aucun point, 2 illisibles');
+  assert.strictEqual(m.resume(['exacte', 'exacte']), '2 routes converties, toutes exactes');
+  assert.strictEqual(m.resume(['exacte', 'coupee']),
+                     '2 routes converties : 1 exacte, 1 peut-être coupée');
+  assert.strictEqual(m.resume(['illisible']), 'Aucune route convertie ; 1 illisible');
+
+  // The card's words over each kind of route.
   const cartes = [
-    ['exacte', 'exact', false, ''],
-    ['martinique', 'proche', false, 'Le fichier PCX5 arrondit 1 point : un GPS le placera ' +
-     'à moins d\'un mètre de sa vraie position, ce qui ne se voit pas sur le terrain. ' +
+    ['exacte', 'exacte', [false, false], ''],
+    ['martinique', 'proche', [false, false], 'Le fichier PCX5 arrondit 1 point : un GPS le ' +
+     'placera à moins d\'un mètre de sa vraie position, ce qui ne se voit pas sur le terrain. ' +
      'Le fichier GPX le garde exact.'],
-    ['guyane', 'inexact', true, 'Un GPS refusera tout le fichier PCX5 : 1 point n\'a pas ' +
-     'd\'altitude. Le fichier PCX5 déplace 1 point : un GPS le placera à 11\u202f585,3 km ' +
+    ['guyane', 'en-cause', [false, true], 'Un GPS refusera tout le fichier PCX5 : 1 point n\'a ' +
+     'pas d\'altitude. Le fichier PCX5 déplace 1 point : un GPS le placera à 11\u202f585,3 km ' +
      'de sa vraie position. N\'utilisez pas le fichier PCX5 pour cette route : prenez le ' +
      'fichier GPX, qui garde chaque point exact.'],
-    ['coupee_decrite', 'inexact', false, 'La route annonce 3 points mais en contient 2 : le ' +
-     'fichier a peut-être été coupé. Vérifiez la trace, ou reprenez la route d\'origine.'],
+    ['coupee_decrite', 'coupee', [false, false], 'La route annonce 3 points mais en contient 2 : ' +
+     'le fichier a peut-être été coupé. Vérifiez la trace, ou reprenez la route d\'origine.'],
+    ['coupee_vide', 'coupee', [], 'La route annonce 4 points mais en contient 0 : le fichier a ' +
+     'peut-être été coupé. Vérifiez la trace, ou reprenez la route d\'origine. Rien à ' +
+     'télécharger.'],
+    // Points out of place: no file has them, and the card says how many each holds.
+    ['reunion_et_decalee', 'en-cause', [false, true], 'Un GPS refusera tout le fichier PCX5 : ' +
+     '1 point n\'a pas d\'altitude. Le fichier PCX5 déplace 1 point : un GPS le placera à ' +
+     '7\u202f608,8 km de sa vraie position. 2 points sont décalés dans la route : aucun fichier ' +
+     'ne les reprend. N\'utilisez pas le fichier PCX5 pour cette route : prenez le fichier GPX, ' +
+     'qui garde exacts les 2 points qu\'il tient.'],
   ];
-  for (const [nom, verdict, deconseille, explication] of cartes) {
-    const c = convertir(Buffer.from(routes[nom], 'latin1'));
-    assert.deepStrictEqual([c.verdict, c.pcx5_deconseille, c.textes.explication],
-                           [verdict, deconseille, explication], nom);
+  for (const [nom, verdict, deconseilles, explication] of cartes) {
+    const c = analyser(texte(nom));
+    assert.deepStrictEqual([c.verdict, c.offerts.map((o) => o.deconseille), c.textes.explication],
+                           [verdict, deconseilles, explication], nom);
   }
+  assert.strictEqual(analyser(texte('reunion_et_decalee')).textes.fichiers,
+    'GPX : pour les téléphones et les GPS de ces quinze dernières années. PCX5 : pour les ' +
+    'anciens GPS qui ne lisent que lui. La route a 4 points : le fichier GPX en tient 2, le ' +
+    'fichier PCX5 2.');
 
   const cli = process.env.RDN2PCX5_CLI;
   if (!cli) {
@@ -96,9 +166,9 @@ const routes = {
   }
   const dossier = fs.mkdtempSync(path.join(os.tmpdir(), 'rdn2pcx5-web-'));
   try {
-    for (const [nom, texte] of Object.entries(routes)) {
+    for (const [nom, contenu] of Object.entries(routes)) {
       const fichier = path.join(dossier, `${nom}.rdn`);
-      const octets = Buffer.from(texte, 'latin1');
+      const octets = Buffer.from(contenu, 'latin1');
       fs.writeFileSync(fichier, octets);
       let sortie;
       try {
@@ -106,26 +176,26 @@ const routes = {
       } catch (e) {
         sortie = e.stdout; // 3 when a point is in question
       }
-      const r = convertir(octets);
+      const a = analyser(octets);
       // The findings the module composed against the CLI's lines for them: the same
       // words, "FICHIER:LIGNE: …" there, "ligne LIGNE : …" on the page.
       const lignes = sortie.split('\n').filter((l) => l.startsWith(`${fichier}:`));
-      const textes = r.constats.lignes.split('\n').filter((l) => l !== '');
+      const textes = a.constats.lignes.split('\n').filter((l) => l !== '');
       assert.strictEqual(textes.length, lignes.length, `${nom} : constats`);
       lignes.forEach((ligne, i) => {
-        const [, numero, texte] = /^[^:]*:(\d+): (.*)$/.exec(ligne.slice(fichier.length));
-        assert.strictEqual(textes[i], `ligne ${numero} : ${texte}`, `${nom} : constat ${i}`);
+        const [, numero, t] = /^[^:]*:(\d+): (.*)$/.exec(ligne.slice(fichier.length));
+        assert.strictEqual(textes[i], `ligne ${numero} : ${t}`, `${nom} : constat ${i}`);
       });
       const bilanCli = sortie.split('\n').find((l) => l.startsWith(`${fichier} : `));
-      assert.strictEqual(r.textes.bilan, bilanCli.slice(fichier.length + 3), `${nom} : bilan`);
+      assert.strictEqual(a.textes.bilan, bilanCli.slice(fichier.length + 3), `${nom} : bilan`);
       const compte = (mot) => Number((new RegExp(`(\\d+) ${mot}`).exec(bilanCli) || [0, 0])[1]);
-      assert.strictEqual(r.nb_points, compte('points?'), `${nom} : points`);
-      assert.strictEqual(r.nb_inexacts, compte('inexacts?'), `${nom} : inexacts`);
-      assert.strictEqual(r.nb_ignores, compte('ignorés?'), `${nom} : ignorés`);
-      assert.strictEqual(r.nb_sans_altitude, compte('sans altitude'), `${nom} : sans altitude`);
-      assert.strictEqual(r.inexacts.reduce((s, x) => s + x, 0), r.nb_inexacts,
+      assert.strictEqual(a.nb_points, compte('points?'), `${nom} : points`);
+      assert.strictEqual(a.nb_inexacts, compte('inexacts?'), `${nom} : inexacts`);
+      assert.strictEqual(a.nb_ignores, compte('ignorés?'), `${nom} : ignorés`);
+      assert.strictEqual(a.nb_sans_altitude, compte('sans altitude'), `${nom} : sans altitude`);
+      assert.strictEqual(a.inexacts.reduce((s, x) => s + x, 0), a.nb_inexacts,
                          `${nom} : inexacts dessinés`);
-      assert.strictEqual(r.complet, !bilanCli.includes('la route annonce'), `${nom} : complet`);
+      assert.strictEqual(a.complet, !bilanCli.includes('la route annonce'), `${nom} : complet`);
     }
   } finally {
     fs.rmSync(dossier, { recursive: true });

@@ -37,11 +37,14 @@ async function octetsDuLien(page, selecteur) {
                                { timeout: 0 }, dorees.length);
     for (const nom of dorees.filter((n) => n !== 'vide.rdn')) {
       const txt = nom.replace(/\.rdn$/, '.txt'), gpx = nom.replace(/\.rdn$/, '.gpx');
+      // Each file made when its link is first followed.
+      for (const f of [txt, gpx]) {
+        await page.$eval(`a[download="${f}"]`, (a) => a.click());
+        await page.waitForFunction((s) => document.querySelector(s).getAttribute('href') !== '#',
+                                   { timeout: 0 }, `a[download="${f}"]`);
+      }
       assert.ok((await octetsDuLien(page, `a[download="${txt}"]`))
         .equals(fs.readFileSync(path.join(donnees, txt))), `${txt} : octets`);
-      await page.$eval(`a[download="${gpx}"]`, (a) => a.click());
-      await page.waitForFunction((s) => document.querySelector(s).getAttribute('href') !== '#',
-                                 { timeout: 0 }, `a[download="${gpx}"]`);
       const gpxCli = path.join(travail, gpx);
       execFileSync(process.env.RDN2PCX5_CLI, ['--gpx', path.join(donnees, nom), gpxCli],
                    { stdio: 'ignore' });
@@ -60,7 +63,7 @@ async function octetsDuLien(page, selecteur) {
         tableau: !document.getElementById('tableau').hidden,
       };
     });
-    assert.deepStrictEqual(vue.ordre, ['h2', 'bilan inexact', 'explication', 'telechargements',
+    assert.deepStrictEqual(vue.ordre, ['h2', 'bilan en-cause', 'explication', 'telechargements',
                                        'fichiers']);
     assert.deepStrictEqual(vue.liens, ['boucle.gpx', 'boucle.txt']);
     assert.ok(vue.tableau);

@@ -146,7 +146,7 @@ async function attendreFichier(chemin) {
     assert.strictEqual(vue.pointTriangle, '1');
     assert.strictEqual(vue.triangleLien, false);
     assert.strictEqual(vue.idDetail, `${vue.idDetail.replace(/-point-1$/, '')}-point-1`);
-    assert.deepStrictEqual(vue.ordre.slice(0, 6), ['h2', 'bilan inexact', 'explication',
+    assert.deepStrictEqual(vue.ordre.slice(0, 6), ['h2', 'bilan en-cause', 'explication',
                                                    'telechargements', 'fichiers', 'details']);
     // In a hiker's words: what happened, which file to take; GPX first.
     assert.strictEqual(vue.explication, 'Le fichier PCX5 déplace 2 points : un GPS les placera ' +
@@ -156,27 +156,14 @@ async function attendreFichier(chemin) {
     assert.strictEqual(vue.pcx5Deconseille, 'deconseille');
     assert.strictEqual(vue.fichiers, 'GPX : pour les téléphones et les GPS de ces quinze ' +
                        'dernières années. PCX5 : pour les anciens GPS qui ne lisent que lui.');
-    // A GPX file that leaves points out says how many each file holds.
-    assert.match(vue.bordures, / Le fichier GPX tient \d+ points?, le fichier PCX5 \d+\.$/);
+    // A file that leaves points out: how many of the route's each holds.
+    assert.match(vue.bordures, / La route a 6 points : le fichier GPX en tient 4, le fichier PCX5 6\.$/);
     assert.match(vue.boucle, /^Un GPS refusera tout le fichier PCX5 : 1 point n'a pas d'altitude\./);
     assert.deepStrictEqual(vue.bouts, ['Arrivée', 'Départ']);
     assert.strictEqual(vue.situation, 'Situation : Guyane');
     assert.strictEqual(vue.situationLongue, 'Situation : France métropolitaine');
     assert.strictEqual(vue.situationBoucle,
                        'Situation : France métropolitaine ; hors de France, 8,5° S, 0,0° O');
-    // The place of a point: its country's outline, France's within a few kilometres.
-    const lieux = await page.evaluate(() => [
-      [46.02, 7.75], [45.737, 7.32], [42.64, -0.05], [49.79, 5.07], [51.28, 1.08],
-      [45.92, 6.87], [46.144, 6.081], [4.93, -52.33], [48.0, -5.0], [35.7, 139.7],
-    ].map(([la, lo]) => lieuDe(la, lo)));
-    assert.deepStrictEqual(lieux, ['Suisse', 'Italie', 'Espagne', 'Belgique', 'Royaume-Uni',
-                                   'France métropolitaine', 'France métropolitaine', 'Guyane',
-                                   'France métropolitaine', null]);
-    // The Tour du Mont-Blanc: three countries named in the order walked.
-    const tmb = await page.evaluate(() => situation([
-      [45.92, 6.87], [45.79, 6.97], [46.03, 7.12], [46.1, 7.05], [45.92, 6.87],
-    ].map(([lat, lon]) => ({ lat, lon }))).querySelector('figcaption').textContent);
-    assert.strictEqual(tmb, 'Situation : France métropolitaine, Italie, Suisse');
     assert.match(vue.vide, /Aucun point : ce n'est sans doute pas une route IGN Rando/);
     assert.strictEqual(vue.profil, '15,7 km, D+ 29 m, D− 0 m ; altitude de 12 m à 41 m.');
     // The profile's cursor from the keyboard, as a screen reader tells it.
@@ -220,8 +207,8 @@ async function attendreFichier(chemin) {
     assert.strictEqual(vue.longue, '60\u202f000 points, tous exacts');
     assert.ok(vue.pointsLongue <= 4001, `points dessinés : ${vue.pointsLongue}`);
     assert.strictEqual(vue.vivante, 'polite');
-    assert.strictEqual(vue.annonce, '4 routes converties, 3 avec des points en cause, ' +
-                                    '1 sans aucun point, 1 en échec');
+    assert.strictEqual(vue.annonce, '4 routes converties : 1 exacte, 3 avec des points en cause ' +
+                                    '; 1 sans aucun point, 1 illisible');
 
     const arbre = await page.accessibility.snapshot({ interestingOnly: true });
     const noms = [];
@@ -258,8 +245,11 @@ async function attendreFichier(chemin) {
     // The batch's table: a row per route, each a link to its card, sorted as French
     // sorts, filtered by verdict, and the same rows as CSV in the zip.
     const csv = Buffer.from(zip['rdn2pcx5.csv']).toString('utf8');
-    assert.ok(csv.startsWith('\ufeffRoute;Dossier;Points;km;D+ (m);Altitude max. (m);Verdict;Description\r\n'), csv);
-    assert.match(csv, /\r\nguyane\.rdn;;2;15,7;29;41;points en cause;\r\n/);
+    assert.ok(csv.startsWith('\ufeffRoute;Dossier;Points;km;D+ (m);D\u2212 (m);Altitude min. (m);' +
+                             'Altitude max. (m);Marche (h:min);Verdict;Description\r\n'), csv);
+    assert.match(csv, /\r\nguyane\.rdn;;2;15,7;29;0;12;41;4:00;points en cause;\r\n/);
+    assert.match(csv, /\r\ndisparue\.rdn;;;;;;;;;illisible;\r\n/);
+    assert.match(csv, /\r\nvide\.rdn;;0;;;;;;;aucun point;\r\n/);
     const table = await page.evaluate(() => {
       const lignes = () => [...document.querySelectorAll('#tableau tbody tr')].filter((l) => !l.hidden);
       const avant = lignes().map((l) => l.querySelector('th').textContent);
@@ -268,13 +258,18 @@ async function attendreFichier(chemin) {
       document.querySelector('#tableau th[data-cle="nom"] button').click();
       const triees = lignes().map((l) => l.querySelector('th').textContent);
       const filtre = document.getElementById('filtre-verdict');
-      filtre.value = 'exactes';
+      filtre.value = 'exacte';
       filtre.dispatchEvent(new Event('change'));
       const exactes = lignes().map((l) => l.querySelector('th').textContent);
-      const compte = document.getElementById('compte-tableau').textContent;
+      return { visible: !document.getElementById('tableau').hidden, avant, liens, triees, exactes };
+    });
+    // The count composed by the module, as the filter leaves it.
+    await page.waitForFunction(() => document.getElementById('compte-tableau').textContent ===
+                               '1 route sur 6', { timeout: 0 });
+    await page.evaluate(() => {
+      const filtre = document.getElementById('filtre-verdict');
       filtre.value = 'toutes';
       filtre.dispatchEvent(new Event('change'));
-      return { visible: !document.getElementById('tableau').hidden, avant, liens, triees, exactes, compte };
     });
     assert.ok(table.visible);
     assert.deepStrictEqual(table.avant, ['longue.rdn', 'bordures.rdn', 'boucle.rdn', 'vide.rdn',
@@ -282,10 +277,9 @@ async function attendreFichier(chemin) {
     assert.ok(table.liens, 'chaque ligne mène à sa carte');
     assert.deepStrictEqual(table.triees, [...table.avant].sort(new Intl.Collator('fr').compare));
     assert.deepStrictEqual(table.exactes, ['longue.rdn']);
-    assert.strictEqual(table.compte, '1 route sur 6');
 
     // "Effacer": the results gone, and their download addresses with them.
-    const adresseAvant = await page.$eval('a[download="guyane.txt"]', (a) => a.href);
+    const adresseAvant = await page.$eval('a[download="boucle.txt"]', (a) => a.href);
     await page.click('#effacer');
     assert.strictEqual(await page.$eval('#resultats', (r) => r.children.length), 0);
     assert.strictEqual(await page.evaluate((a) => fetch(a).then(() => 'lue', () => 'rendue'),
@@ -318,7 +312,7 @@ async function attendreFichier(chemin) {
       suite: a.querySelector('h2').nextElementSibling.className,
       description: a.querySelector('.description').innerText,
       bilan: a.querySelector('.bilan').textContent,
-      alerte: a.querySelector('.bilan').classList.contains('inexact'),
+      alerte: a.querySelector('.bilan').classList.contains('coupee'),
     })), {
       suite: 'description', description: 'Tour du lac d\'été & col\n2 h',
       bilan: '1 point, exact ; la route annonce 3 points, en contient 1', alerte: true,

@@ -8,7 +8,7 @@ namespace fenetre {
 
 namespace {
 
-class etat_termine final : public conversion::ligne_etat {
+class etat_termine final : public ligne_etat {
 public:
     explicit etat_termine(outils_fenetre& outils) : outils_(outils) {}
     void afficher(std::string_view texte) override {
@@ -37,7 +37,7 @@ constexpr liaison liaisons[] = {
 
 } // namespace
 
-formulaire::formulaire(conversion::selection& choix, outils_fenetre& outils,
+formulaire::formulaire(selection& choix, outils_fenetre& outils,
                        TFileDialog::executeur dialogue_systeme)
     : choix_(choix), outils_(outils) {
     OpenDialog1.Filter = reglages_ouverture.filtre;
@@ -91,7 +91,7 @@ void formulaire::PCX5Click(id_controle) {
 
 void formulaire::ExporterClick(id_controle) {
     etat_termine etat(outils_);
-    conversion::convertir(choix_, etat);
+    convertir(choix_, etat);
 }
 
 void formulaire::QuitterClick(id_controle) {

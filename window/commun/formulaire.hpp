@@ -3,7 +3,7 @@
 #include "description.hpp"
 #include "dialogues.hpp"
 
-#include "conversion/convertir.hpp"
+#include "selection.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -35,8 +35,7 @@ enum class evenement { clic, entree_pointeur, sortie_pointeur };
 class formulaire {
 public:
     // `dialogue_systeme` shows the toolkit's own file dialogs.
-    formulaire(conversion::selection& choix, outils_fenetre& outils,
-               TFileDialog::executeur dialogue_systeme);
+    formulaire(selection& choix, outils_fenetre& outils, TFileDialog::executeur dialogue_systeme);
 
     TOpenDialog OpenDialog1;
     TSaveDialog SaveDialog1;
@@ -59,7 +58,7 @@ public:
 private:
     void montrer(TFileDialog& dialogue, const reglages_dialogue& reglages, std::uint8_t& choisi);
 
-    conversion::selection& choix_;
+    selection& choix_;
     outils_fenetre& outils_;
 };
 

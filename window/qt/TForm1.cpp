@@ -128,7 +128,7 @@ private:
     TForm1& form_;
 };
 
-TForm1::TForm1(conversion::selection& choix)
+TForm1::TForm1(fenetre::selection& choix)
     : outils_(std::make_unique<outils>(*this)),
       regles(choix, *outils_, [this](const TFileDialog& d) { return dialogue_systeme(d, this); }) {
     Form1 = this;

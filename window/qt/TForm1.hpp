@@ -19,7 +19,7 @@ namespace fenetre {
 // its behaviour is `regles`.
 class TForm1 final : public QWidget {
 public:
-    explicit TForm1(conversion::selection& choix);
+    explicit TForm1(fenetre::selection& choix);
     ~TForm1() override;
 
     QPushButton* IGN_Rando;

@@ -70,7 +70,7 @@ int demarrer(QApplication& application) {
     QApplication::setWindowIcon(icone_programme());
     QGuiApplication::setDesktopFileName(QStringLiteral(RDN2PCX5_ID_BUREAU));
 
-    conversion::selection choix;
+    fenetre::selection choix;
     int code = 0;
     {
         TForm1 form(choix);

@@ -155,7 +155,7 @@ void TForm1::outils::montrer_erreur(std::string_view texte) {
                        MB_OK | MB_ICONERROR);
 }
 
-TForm1::TForm1(HINSTANCE instance, conversion::selection& choix)
+TForm1::TForm1(HINSTANCE instance, fenetre::selection& choix)
     : outils_(std::make_unique<outils>(*this)),
       regles(choix, *outils_,
              [this](const TFileDialog& d) { return dialogue_systeme(d, fenetre_); }),

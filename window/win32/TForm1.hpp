@@ -25,7 +25,7 @@ class TForm1 final {
     std::unique_ptr<outils> outils_;
 
 public:
-    TForm1(HINSTANCE instance, conversion::selection& choix);
+    TForm1(HINSTANCE instance, fenetre::selection& choix);
     ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;

@@ -13,7 +13,7 @@ int demarrer(HINSTANCE instance, int affichage) {
     ::InitCommonControlsEx(&classes);
     // Screen readers reach the controls' objects through COM.
     const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    conversion::selection choix;
+    fenetre::selection choix;
     int code = 0;
     {
         TForm1 form(instance, choix);

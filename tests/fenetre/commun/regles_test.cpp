@@ -56,7 +56,7 @@ struct utilisateur {
 
 class Regles : public testing::Test {
 protected:
-    conversion::selection choix;
+    fenetre::selection choix;
     outils_enregistres outils;
     utilisateur user;
     formulaire form{choix, outils, user.executeur()};
@@ -163,7 +163,7 @@ TEST(Icone, FichierIco) {
 
 TEST_F(Regles, ChoixDesFichiers) {
     cliquer(id_controle::Exporter);
-    EXPECT_EQ(outils.textes[id_controle::termine], conversion::texte_probleme);
+    EXPECT_EQ(outils.textes[id_controle::termine], fenetre::texte_probleme);
 
     user.reponses = {std::nullopt,
                      std::nullopt,
@@ -271,6 +271,41 @@ TEST_F(Regles, GardeLienEtQuitter) {
     cliquer(id_controle::Quitter);
     EXPECT_EQ(outils.fins, 1);
     EXPECT_TRUE(outils.textes.empty());
+}
+
+// The status texts a run has shown, in order.
+struct etat_memoire final : ligne_etat {
+    void afficher(std::string_view texte) override { textes.emplace_back(texte); }
+    std::vector<std::string> textes;
+};
+
+// A flag other than exactly 1 stops the window's run before any file is touched; both
+// at 1, it converts and says so.
+TEST(Selection, LeRunAttendLesDeuxDrapeauxA1) {
+    outils::dossier_temporaire dossier;
+    const fs::path route = dossier / "r.rdn", sortie = dossier / "s.txt",
+                   absente = dossier / "absente.txt";
+    const std::string octets = "\t\t<POSITION>45.123456,6.123456</POSITION>\r\n"
+                               "\t\t<ALTITUDE>1234.567</ALTITUDE>\r\n";
+    outils::ecrire_octets(route, octets);
+    outils::ecrire_octets(sortie, "ancien");
+    for (auto [ign, pcx5] : {std::pair{0, 0}, {1, 0}, {0, 1}, {2, 1}, {1, 255}}) {
+        for (const fs::path& cible : {sortie, absente}) {
+            etat_memoire etat;
+            convertir(
+                {route, cible, static_cast<std::uint8_t>(ign), static_cast<std::uint8_t>(pcx5)},
+                etat);
+            EXPECT_EQ(etat.textes, std::vector<std::string>{std::string(texte_probleme)});
+        }
+    }
+    EXPECT_EQ(outils::lire_octets(sortie), "ancien");
+    EXPECT_FALSE(fs::exists(absente));
+    etat_memoire etat;
+    convertir({route, sortie, 1, 1}, etat);
+    EXPECT_EQ(etat.textes, std::vector<std::string>{std::string(texte_termine)});
+    EXPECT_TRUE(outils::lire_octets(sortie).ends_with(
+        "T  N45.1234560 E006.123456 01-JAN-00 00:00:00 1234.567\r\n"));
+    EXPECT_EQ(outils::lire_octets(route), octets);
 }
 
 } // namespace

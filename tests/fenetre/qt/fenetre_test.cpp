@@ -73,7 +73,7 @@ class TestFenetre : public QObject {
     Q_OBJECT
 
 private:
-    conversion::selection choix;
+    fenetre::selection choix;
     std::unique_ptr<TForm1> form;
     dialogues_scriptes dialogues;
 

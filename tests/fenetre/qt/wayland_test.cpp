@@ -12,7 +12,7 @@ class TestWayland : public QObject {
 private slots:
     void tailleExterieure() {
         QCOMPARE(QGuiApplication::platformName(), QString("wayland"));
-        conversion::selection choix;
+        fenetre::selection choix;
         fenetre::TForm1 form(choix);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form, 600000));

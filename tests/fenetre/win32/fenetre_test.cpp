@@ -53,7 +53,7 @@ struct ouverture {
 
 class FenetreWin32 : public testing::Test {
 protected:
-    conversion::selection choix;
+    fenetre::selection choix;
     std::unique_ptr<TForm1> form;
     std::deque<std::optional<fs::path>> reponses;
     std::vector<std::string> dialogues_vus;
@@ -541,7 +541,7 @@ TEST_F(FenetreWin32, LecteurDEcran) {
     }
     ::UnhookWinEvent(crochet);
     EXPECT_EQ(std::count(noms_changes.begin(), noms_changes.end(), h(id::termine)), 1);
-    const std::wstring probleme = large(conversion::texte_probleme);
+    const std::wstring probleme = large(fenetre::texte_probleme);
     verifier(toujours); // the edit boxes keep their own names once the status line speaks
     verifier({{id::termine, probleme, L"", ROLE_SYSTEM_STATUSBAR}});
 

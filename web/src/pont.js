@@ -1,10 +1,9 @@
-'use strict';
 // The page's side of its worker: one call shape, appeler(methode, arguments,
 // { progres }) → a promise of the result (its `id` for annuler), whose calls the
-// worker runs one at a time, in order. A call whose worker cannot start, or dies, resolves with the
-// error `perdu`; a call cancelled before it starts resolves with { annule: true }.
-// Nothing here waits for ever, and nothing rejects.
-function creerPont(code, perdu) {
+// worker runs one at a time, in order. A call whose worker cannot start, or dies,
+// resolves with the error `perdu`; a call cancelled before it starts resolves with
+// { annule: true }. Nothing here waits for ever, and nothing rejects.
+export function creerPont(code, perdu) {
   let prochainId = 0;
   const attentes = new Map();
   let travailleur = null;

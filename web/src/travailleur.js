@@ -1,16 +1,18 @@
-// The page's worker: the conversion core compiled to WebAssembly (the module, put
-// before this code when the page is assembled) converts each route off the page's
-// thread. One call shape, as the page's bridge (pont.js) sends it: { id, methode,
-// arguments }, answered by { id, progres } while it works, then { id, resultat }
-// or { id, erreur }; { annuler: id } drops a call not started yet. Calls run one at
-// a time, in order, and one that fails answers with its error and lets the next go.
+// The page's worker: the conversion core compiled to WebAssembly reads each route
+// off the page's thread. One call shape, as the page's bridge (pont.js) sends it:
+// { id, methode, arguments }, answered by { id, progres } while it works, then
+// { id, resultat } or { id, erreur }; { annuler: id } drops a call not started yet.
+// Calls run one at a time, in order, and one that fails answers with its error and
+// lets the next go.
 //
 // Files are read straight into the module's room for them, in pieces of 1 MB through
 // one buffer: no copy of the route and no fresh memory for it once the first route
 // is done.
-/* global creerRdn2pcx5 */
+import creerRdn2pcx5 from 'rdn2pcx5-module';
+import { CONSTANTES, TEXTES } from './textes.js';
+
 const pret = creerRdn2pcx5();
-const ILLISIBLE = 'Fichier illisible : le navigateur n\'a pu le lire.';
+const TYPES = Object.fromEntries(CONSTANTES.formats.map((f) => [f.nom, f.type]));
 
 // The same bytes by slices, where the browser has no byte-stream readers.
 async function lireParTranches(fichier, zone, progres) {
@@ -59,17 +61,17 @@ async function lire(fichier, zone, progres) {
 
 // A route's file into the module's room, then `travail(m, taille)` on it: the
 // module's answer, or its error.
-async function surLaRoute(fichier, progres, travail) {
+async function surLaRoute(fichier, chemin, progres, travail) {
   const m = await pret;
   const place = m.zone_entree(fichier.size);
   if (!place.zone) {
-    return place;
+    return m.echec_route(chemin, place.erreur);
   }
   let taille;
   try {
     taille = await lire(fichier, place.zone, progres);
   } catch (x) {
-    return { erreur: ILLISIBLE };
+    return m.echec_lecture(chemin, false);
   }
   return travail(m, taille);
 }
@@ -77,25 +79,32 @@ async function surLaRoute(fichier, progres, travail) {
 // The calls the page can make: each takes its arguments and a progress callback,
 // and gives its result with the buffers to hand over.
 const methodes = {
-  // The PCX5 file, the check's findings and texts, the points to draw.
-  convertir({ fichier, nom, points, marques, listes }, progres) {
-    return surLaRoute(fichier, progres, (m, taille) => {
-      const r = m.convertir_zone(taille, nom, points, marques, listes);
-      if (r.pcx5) {
-        r.pcx5 = new Blob([r.pcx5], { type: 'text/plain' });
+  // The check's findings, verdict and texts, the measures, the points to draw and
+  // the table's row.
+  analyser({ fichier, chemin, points, marques, listes }, progres) {
+    return surLaRoute(fichier, chemin, progres,
+                      (m, taille) => m.analyser_zone(taille, chemin, points, marques, listes));
+  },
+  // The route's files in the formats named, each as a Blob of its own.
+  ecrire({ fichier, chemin, formats }, progres) {
+    return surLaRoute(fichier, chemin, progres, (m, taille) => {
+      const r = m.ecrire_zone(taille, chemin, formats);
+      if (r.fichiers) {
+        r.fichiers = r.fichiers.map((f) => ({
+          format: f.format, blob: new Blob([f.octets], { type: TYPES[f.format] }),
+        }));
       }
       return r;
     });
   },
-  // The GPX file alone, asked for when it is to be downloaded.
-  gpx({ fichier, nom }, progres) {
-    return surLaRoute(fichier, progres, (m, taille) => {
-      const r = m.gpx_zone(taille, nom);
-      if (r.gpx) {
-        r.gpx = new Blob([r.gpx], { type: 'application/gpx+xml' });
-      }
-      return r;
-    });
+  // A route the page could not read: its text and its row.
+  async echec({ chemin, element }) {
+    return (await pret).echec_lecture(chemin, element);
+  },
+  // A text with a count, which only the core composes.
+  async texte({ methode, args }) {
+    const m = await pret;
+    return methode === 'resume' ? m.resume(args[0]) : m[methode](...args);
   },
 };
 
@@ -108,10 +117,10 @@ async function executer({ id, methode, arguments: args }) {
   }
   try {
     const resultat = await methodes[methode](args, (lu) => postMessage({ id, progres: lu }));
-    const transferts = resultat.points ? [resultat.points.buffer, resultat.inexacts.buffer] : [];
+    const transferts = resultat && resultat.points ? [resultat.points.buffer, resultat.inexacts.buffer] : [];
     postMessage({ id, resultat }, transferts);
   } catch (x) {
-    postMessage({ id, erreur: ILLISIBLE });
+    postMessage({ id, erreur: TEXTES.illisible });
   }
 }
 onmessage = (e) => {

@@ -1,58 +1,72 @@
-'use strict';
-// The altitude profile of a route, and its cursor.
-/* global element, FORMAT_ENTIER, FORMAT_KM, pasRond, bornes */
+// The altitude profile of a route, its summit and lowest point marked, and its
+// cursor.
+import { element } from './elements.js';
+import { FORMAT_ENTIER, FORMAT_KM, bornes, graduations, pasRond } from './echelles.js';
 
 // Altitude along the distance, when the route's altitude texts are numbers: axes in
 // km and m, the route's distance, D+ and D- measured on every point, and a cursor
 // (pointer, touch or arrow keys) that shows the point on the track too.
-function profil(points, r, idRoute, nom, marqueur) {
+export function profil(points, r, idRoute, marqueur) {
   const avecAlt = points.filter((p) => Number.isFinite(p.alt));
   if (avecAlt.length < 2) {
     return null;
   }
   // The range over every point of the route, as the module measured it; the drawn
   // points keep each slice's lowest and highest.
-  const [min, max] = Number.isFinite(r.altitude_min) ? [r.altitude_min, r.altitude_max]
+  const m = r.mesures;
+  const [min, max] = Number.isFinite(m.altitude_min) ? [m.altitude_min, m.altitude_max]
     : bornes(avecAlt.map((p) => p.alt));
-  const longueur = Math.max(r.distance_km, avecAlt[avecAlt.length - 1].dist, 1e-6);
+  const distance = Number.isFinite(m.distance_km) ? m.distance_km : 0;
+  const longueur = Math.max(distance, avecAlt[avecAlt.length - 1].dist, 1e-6);
   const pasAlt = pasRond(max - min, 4), bas = Math.floor(min / pasAlt) * pasAlt;
   const haut = Math.max(Math.ceil(max / pasAlt) * pasAlt, bas + pasAlt);
   // Laid out in CSS pixels, at the width the page gives it, and again when that
   // changes: its labels keep their size and stay inside at any width and zoom.
   const HAUTEUR = 180, POLICE = 12, H = 8, B = HAUTEUR - POLICE - 12;
-  const etiquettes = [];
-  for (let m = bas; m <= haut + 1e-9; m += pasAlt) {
-    etiquettes.push(m);
-  }
-  const textesAlt = etiquettes.map((m) => `${FORMAT_ENTIER.format(m)} m`);
-  const G = Math.max(...textesAlt.map((t) => t.length)) * POLICE * 0.6 + 10;
+  const etiquettes = graduations(bas, haut, pasAlt).map((t) => ({ ...t, texte: `${t.texte} m` }));
+  const G = Math.max(...etiquettes.map((t) => t.texte.length)) * POLICE * 0.6 + 10;
   let largeur = 1000, D = largeur - 16;
   const x = (km) => G + (km / longueur) * (D - G);
-  const y = (m) => B - ((m - bas) / (haut - bas)) * (B - H);
+  const y = (alt) => B - ((alt - bas) / (haut - bas)) * (B - H);
   const svg = element('svg:svg', {
     role: 'img', class: 'profil-svg', 'aria-labelledby': `${idRoute}-titre-profil`,
   });
-  svg.append(element('svg:title', { id: `${idRoute}-titre-profil` },
-                     `Profil d'altitude sur ${FORMAT_KM.format(r.distance_km)} km`));
+  svg.append(element('svg:title', { id: `${idRoute}-titre-profil` }, r.textes.titre_profil));
   const axes = element('svg:g', { class: 'axes', 'aria-hidden': 'true' });
   const ligne = element('svg:polyline', { class: 'profil' });
   const repere = element('svg:line', { class: 'curseur', y1: H, y2: B, x1: G, x2: G });
-  svg.append(axes, ligne, repere);
+  const reperes = element('svg:g', { class: 'reperes-profil', 'aria-hidden': 'true' });
+  svg.append(axes, ligne, reperes, repere);
+  // The summit and the lowest point, each with its altitude, on the side away from
+  // the line.
+  const marques = [[m.sommet, 'sommet', r.textes.sommet, -1], [m.point_bas, 'point-bas', r.textes.point_bas, 1]]
+    .map(([k, classe, texte, cote]) => ({ p: avecAlt.find((q) => q.k === k), classe, texte, cote }))
+    .filter((q) => q.p && q.texte);
   const disposer = () => {
     svg.setAttribute('viewBox', `0 0 ${largeur} ${HAUTEUR}`);
     axes.textContent = '';
-    etiquettes.forEach((m, i) => {
-      axes.append(element('svg:line', { x1: G, x2: D, y1: y(m), y2: y(m), class: 'grille' }));
-      axes.append(element('svg:text', { x: G - 6, y: y(m) + POLICE * 0.35, 'text-anchor': 'end' },
-                          textesAlt[i]));
-    });
-    // As many km labels as fit, about 70 px apart.
+    for (const { valeur, texte } of etiquettes) {
+      axes.append(element('svg:line', { x1: G, x2: D, y1: y(valeur), y2: y(valeur), class: 'grille' }));
+      axes.append(element('svg:text', { x: G - 6, y: y(valeur) + POLICE * 0.35, 'text-anchor': 'end' },
+                          texte));
+    }
+    // Labels at a round step, as many as fit about 70 px apart, each at its value.
     const pasKm = pasRond(longueur, Math.max(2, Math.floor((D - G) / 70)));
-    for (let km = 0; km <= longueur + 1e-9; km += pasKm) {
-      axes.append(element('svg:text', { x: x(km), y: B + POLICE + 6, 'text-anchor': 'middle' },
-                          `${FORMAT_ENTIER.format(km)} km`));
+    for (const { valeur, texte } of graduations(0, longueur, pasKm)) {
+      axes.append(element('svg:text', { x: x(valeur), y: B + POLICE + 6, 'text-anchor': 'middle' },
+                          `${texte} km`));
     }
     ligne.setAttribute('points', avecAlt.map((p) => `${x(p.dist).toFixed(1)},${y(p.alt).toFixed(1)}`).join(' '));
+    reperes.textContent = '';
+    for (const { p, classe, texte, cote } of marques) {
+      const px = x(p.dist), py = y(p.alt);
+      // Inside the drawing, on the side of the point that has room.
+      const ancre = px > (G + D) / 2 ? 'end' : 'start';
+      const ty = Math.min(B - 2, Math.max(H + POLICE, py + cote * (POLICE + 2) + (cote < 0 ? 0 : POLICE * 0.3)));
+      reperes.append(element('svg:g', { class: classe },
+        element('svg:circle', { cx: px, cy: py, r: 3.5 }),
+        element('svg:text', { x: px + (ancre === 'end' ? -6 : 6), y: ty, 'text-anchor': ancre }, texte)));
+    }
   };
   disposer();
   new ResizeObserver(([vue]) => {
@@ -69,7 +83,7 @@ function profil(points, r, idRoute, nom, marqueur) {
   // profile moves it too.
   const curseur = element('div', {
     class: 'curseur-profil', tabindex: '0', role: 'slider',
-    'aria-label': `Point du profil de ${nom}`, 'aria-valuemin': '0',
+    'aria-label': r.textes.curseur, 'aria-valuemin': '0',
     'aria-valuemax': String(avecAlt.length - 1),
   });
   let courant = 0;
@@ -127,10 +141,7 @@ function profil(points, r, idRoute, nom, marqueur) {
   });
   svg.addEventListener('pointermove', suivre);
   montrer(0);
-  const legende = element('p', { class: 'legende' },
-    `${FORMAT_KM.format(r.distance_km)} km, D+ ${FORMAT_ENTIER.format(r.d_plus)} m, ` +
-    `D− ${FORMAT_ENTIER.format(r.d_moins)} m ; altitude de ${FORMAT_ENTIER.format(min)} m ` +
-    `à ${FORMAT_ENTIER.format(max)} m.`);
+  const legende = element('p', { class: 'legende' }, r.textes.legende);
   // The cursor put on point k of the route (the nearest drawn one with an altitude),
   // for the track's own pointer.
   curseur.allerA = (k) => {

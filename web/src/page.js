@@ -1,0 +1,109 @@
+// The page: files read here, converted off the page's thread by the core compiled
+// to WebAssembly, their results shown in turn. Nothing is sent anywhere.
+import { rendreAdresses, telecharger } from './adresses.js';
+import { archiver } from './archive.js';
+import { carte, oublierLesDessins } from './carte.js';
+import { preparerChoix } from './choix.js';
+import { element } from './elements.js';
+import { nomUnique, preparerFile, routesConverties, routesEnAttente, viderFile } from './file.js';
+import { analyser, demarrer, ecrire, texte } from './module.js';
+import { csvTableau, nombreDeLignes, preparerTableau, viderTableau } from './tableau.js';
+import { TEXTES, remplir } from './textes.js';
+
+// The module compiled and its first memory had when the page loads, not when the
+// first route comes: a small route of its own goes through the whole reading, and
+// its card is drawn once out of sight, so that the page's own code and the drawing's
+// first layout are paid at load too.
+function echauffer() {
+  let essai = '';
+  for (let k = 0; k < 2000; ++k) {
+    essai += `\t\t<POSITION>45.${100000 + k},6.${200000 + k}</POSITION>\r\n` +
+             `\t\t<ALTITUDE>${(1000 + k).toFixed(3)}</ALTITUDE>\r\n`;
+  }
+  analyser(new File([essai], 'essai.rdn'), 'essai.rdn').then((r) => {
+    if (r.erreur || r.annule) {
+      return;
+    }
+    const brouillon = element('div', { class: 'brouillon', 'aria-hidden': 'true' });
+    document.body.append(brouillon);
+    brouillon.append(carte({ fichier: null, chemin: 'essai.rdn', idRoute: 'essai' }, r));
+    requestAnimationFrame(() => {
+      brouillon.remove();
+      document.documentElement.dataset.pret = '1';
+    });
+  });
+}
+
+// "Tout télécharger" once two routes are done; "Effacer" once the queue is idle.
+function majBoutons() {
+  document.getElementById('tout').hidden = routesConverties.length < 2;
+  document.getElementById('effacer').hidden = routesConverties.length === 0 &&
+    document.getElementById('resultats').children.length === 0;
+  document.getElementById('effacer').disabled = routesEnAttente() > 0;
+}
+
+// Every route's files, byte for byte, in one zip, the folders chosen keeping their
+// layout (sous/dossier/NOM.txt), and the table. "Effacer" meanwhile drops it:
+// `generation` tells.
+let generation = 0;
+async function toutTelecharger() {
+  const bouton = document.getElementById('tout');
+  const annonces = document.getElementById('annonces');
+  const mienne = generation;
+  const annule = () => generation !== mienne;
+  bouton.disabled = true;
+  const pris = new Set(), entrees = [];
+  const routes = routesConverties.slice();
+  for (const [k, route] of routes.entries()) {
+    annonces.textContent = remplir(TEXTES.preparation_archive, { k: k + 1, n: routes.length });
+    const r = await ecrire(route.fichier, route.chemin, route.offerts.map((o) => o.format));
+    if (annule()) {
+      return;
+    }
+    const dossier = route.chemin.includes('/')
+      ? route.chemin.slice(0, route.chemin.lastIndexOf('/') + 1) : '';
+    for (const f of r.fichiers || []) {
+      const o = route.offerts.find((x) => x.format === f.format);
+      entrees.push({ nom: nomUnique(dossier + o.nom, pris),
+                     octets: new Uint8Array(await f.blob.arrayBuffer()) });
+    }
+  }
+  if (nombreDeLignes() >= 2) {
+    entrees.push({ nom: nomUnique('rdn2pcx5.csv', pris),
+                   octets: new TextEncoder().encode(csvTableau()) });
+  }
+  const zip = await archiver(entrees, (part) => {
+    annonces.textContent = remplir(TEXTES.compression, { pourcent: Math.floor(part * 100) });
+  }, annule);
+  if (!zip) {
+    return;
+  }
+  telecharger(zip, 'rdn2pcx5.zip');
+  annonces.textContent = await texte('archive_prete', [routes.length, 'rdn2pcx5.zip']);
+  bouton.disabled = false;
+}
+
+// The results cleared, their addresses given back, the module's memory too; the
+// focus back on the chooser.
+function effacer() {
+  rendreAdresses();
+  viderFile();
+  oublierLesDessins();
+  viderTableau();
+  ++generation;
+  document.getElementById('tout').disabled = false;
+  document.getElementById('resultats').textContent = '';
+  demarrer();
+  echauffer();
+  document.getElementById('annonces').textContent = TEXTES.effaces;
+  majBoutons();
+  document.getElementById('choisir').focus();
+}
+
+demarrer();
+echauffer();
+preparerFile(majBoutons);
+preparerTableau(telecharger, (vues, total) => texte('routes_sur', [vues, total]));
+preparerChoix();
+document.getElementById('tout').addEventListener('click', toutTelecharger);
+document.getElementById('effacer').addEventListener('click', effacer);
