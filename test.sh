@@ -14,7 +14,8 @@ installer_paquets cmake g++ make libgtest-dev qt6-base-dev fonts-dejavu-core \
     lintian devscripts python3-pyatspi at-spi2-core dbus-daemon msitools python3-olefile icoutils \
     osslsigncode \
     weston qt6-wayland x11-utils bindfs fuse3 python3-fusepy gpsbabel libxml2-utils \
-    openssl man-db groff-base fonts-wine qt6-translations-l10n debhelper locales xz-utils xauth
+    openssl man-db groff-base fonts-wine qt6-translations-l10n debhelper locales xz-utils xauth \
+    libreoffice-calc-nogui
 
 jobs=$(nproc)
 etape() { printf '\n=== %s ===\n' "$*"; }

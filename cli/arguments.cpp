@@ -40,9 +40,9 @@ std::variant<commande, erreur_usage> lire_arguments(const std::vector<std::strin
         } else if (a == "--") {
             options_finies = true;
         } else if (a == "-h" || a == "--help") {
-            return commande{commande::mode::aide, {}, {}, c.format};
+            return commande{commande::mode::aide, {}, {}, c.format, {}};
         } else if (a == "--version") {
-            return commande{commande::mode::version, {}, {}, c.format};
+            return commande{commande::mode::version, {}, {}, c.format, {}};
         } else if (a == "--verifier") {
             if (verification) {
                 return erreur_usage{"--verifier est donné deux fois"};
@@ -54,6 +54,12 @@ std::variant<commande, erreur_usage> lire_arguments(const std::vector<std::strin
             }
             format_choisi = true;
             c.format = f;
+        } else if (a == "--tableau" && !c.tableau && i + 1 < arguments.size() &&
+                   !arguments[i + 1].empty()) {
+            c.tableau.emplace(arguments[++i]);
+        } else if (a == "--tableau") {
+            return erreur_usage{c.tableau ? "--tableau est donné deux fois"
+                                          : "--tableau attend un fichier"};
         } else if (a == "-d" && !dossier && i + 1 < arguments.size() && !arguments[i + 1].empty()) {
             dossier = true;
             c.dossier = chemin_utf8(arguments[++i]);
@@ -87,6 +93,9 @@ std::variant<commande, erreur_usage> lire_arguments(const std::vector<std::strin
         }
         c.quoi = commande::mode::lot;
         return c;
+    }
+    if (c.tableau) {
+        return erreur_usage{"--tableau va avec -d ou --verifier"};
     }
     if (c.fichiers.size() != 2) {
         return erreur_usage{};

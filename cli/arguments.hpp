@@ -39,6 +39,9 @@ struct commande {
     std::vector<nom_fichier> fichiers; // the route then its output, the routes
     std::filesystem::path dossier;     // with -d
     const conversion::format_sortie* format = &conversion::format_pcx5();
+    // With --tableau: the table of the routes' figures and verdicts, "-" for the
+    // standard output.
+    std::optional<nom_fichier> tableau;
 };
 
 // A command line that cannot be run: its message, empty for the usage alone.

@@ -5,11 +5,13 @@
 #include "lot.hpp"
 #include "messages.hpp"
 #include "noms_systeme.hpp"
+#include "sortie_tableau.hpp"
 
 #include "conversion/convertir.hpp"
 #include "conversion/erreur_es.hpp"
 #include "conversion/fichier_texte.hpp"
 #include "conversion/lire_rdn.hpp"
+#include "conversion/mesures.hpp"
 #include "conversion/textes.hpp"
 #include "conversion/verification.hpp"
 
@@ -89,7 +91,9 @@ int convertir_un(const commande& c, std::ostream& flux_sortie, std::ostream& err
         convertir,
         std::string(conversion::textes::termine),
         [&](const erreur_es& e) { return sortie_est_la_route(e, route, sortie); }};
-    return mener_conversion(menee, {sortie.standard() ? erreurs : flux_sortie, erreurs}) ? 0 : 1;
+    return mener_conversion(menee, {sortie.standard() ? erreurs : flux_sortie, erreurs}).rapport
+               ? 0
+               : 1;
 }
 
 // Each point in question as it is found: the report's memory does not grow with them.
@@ -106,34 +110,70 @@ private:
     const nom_fichier& route_;
 };
 
-// Reads each route, writes nothing: 0 all exact, 3 a point in question, none at
-// all or another number than the route announces, 1 a file unread. Each point in
-// question is printed as it is found, then the route's count.
-int verifier(const commande& c, std::ostream& sortie, std::ostream& erreurs, flux_fermes fermes) {
+// Reads each route, writes nothing but its row of the table when there is one: 0 all
+// exact, 3 a point in question, none at all or another number than the route
+// announces, 1 a file unread. Each point in question is printed as it is found, then
+// the route's count.
+int verifier(const commande& c, std::ostream& sortie, std::ostream& erreurs, flux_fermes fermes,
+             sortie_tableau* tableau) {
     bool echec = false, inexact = false;
     for (const nom_fichier& route : c.fichiers) {
+        const nom_de_ligne n(route);
         if (route.standard() && fermes.entree) {
             erreurs << messages::flux_ferme(true) << '\n';
             echec = true;
+            if (tableau != nullptr) {
+                tableau->ajouter(route_sans_figures(n, conversion::verdict::illisible));
+            }
             continue;
         }
         constats_rapportes constats(sortie, route);
         try {
             conversion::verification v(&constats);
+            conversion::mesure_route mesure;
             conversion::sans_manque_de_memoire([&] {
                 auto entree = ouvrir_route(route);
-                conversion::lire_rdn(entree.flux(), nullptr, &v);
+                conversion::lire_rdn(entree.flux(), nullptr, &v,
+                                     tableau != nullptr ? &mesure : nullptr);
                 entree.fermer();
             });
             const conversion::bilan_verification& b = v.bilan();
             sortie << messages::ligne_bilan(b, route) << '\n';
             inexact = inexact || !b.exact() || b.sans_position() || !b.complet();
+            if (tableau != nullptr) {
+                mesure.terminer();
+                tableau->ajouter(route_lue(n, b, mesure.mesures(), v.informations().description()));
+            }
         } catch (const erreur_es& e) {
             erreurs << messages::echec_conversion(e, route, nom_fichier({}), false) << '\n';
             echec = true;
+            if (tableau != nullptr) {
+                tableau->ajouter(route_sans_figures(n, conversion::verdict::illisible));
+            }
         }
     }
     return echec ? 1 : inexact ? 3 : 0;
+}
+
+// The check, with its table when one is asked for.
+int verifier(const commande& c, std::ostream& sortie, std::ostream& erreurs, flux_fermes fermes) {
+    if (!c.tableau) {
+        return verifier(c, sortie, erreurs, fermes, nullptr);
+    }
+    lot::identites routes;
+    for (const nom_fichier& route : c.fichiers) {
+        if (!route.standard()) {
+            if (const auto i = conversion::identite_nommee(route.chemin())) {
+                routes.emplace(*i, route.texte());
+            }
+        }
+    }
+    sortie_tableau tableau(*c.tableau, erreurs);
+    if (!tableau.ouvrir(routes)) {
+        return 1;
+    }
+    const int code = verifier(c, sortie, erreurs, fermes, &tableau);
+    return tableau.fermer() != 0 ? 1 : code;
 }
 
 // Neither the report nor the messages go into a route to read: `>> r.rdn` would
@@ -202,11 +242,13 @@ int executer(const std::vector<std::string>& arguments, std::ostream& sortie, st
     if (const int code = flux_sur_les_routes(c, sortie, erreurs); code != 0) {
         return code;
     }
+    // A table on the standard output moves the report and the findings out of its way.
+    std::ostream& rapport = c.tableau && c.tableau->standard() ? erreurs : sortie;
     switch (c.quoi) {
     case commande::mode::verifier:
-        return verifier(c, sortie, erreurs, fermes);
+        return verifier(c, rapport, erreurs, fermes);
     case commande::mode::lot:
-        return lot::convertir(c, sortie, erreurs);
+        return lot::convertir(c, rapport, erreurs);
     default:
         break;
     }

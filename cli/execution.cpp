@@ -4,24 +4,24 @@
 
 namespace cli {
 
-std::optional<conversion::rapport> mener_conversion(const conversion_menee& c, flux_issue flux) {
+fin_conversion mener_conversion(const conversion_menee& c, flux_issue flux) {
     try {
         issue_conversion issue;
         conversion::sans_manque_de_memoire([&] { issue = c.convertir(); });
         if (const auto* refus = std::get_if<std::string>(&issue)) {
             flux.erreurs << *refus << '\n';
-            return std::nullopt;
+            return {};
         }
         const conversion::rapport& r = std::get<conversion::rapport>(issue);
         flux.etat << c.etat << '\n';
         if (const std::string a = messages::avertissement(r, c.format, c.route); !a.empty()) {
             flux.erreurs << a << '\n';
         }
-        return r;
+        return {r};
     } catch (const conversion::erreur_es& e) {
         flux.erreurs << messages::echec_conversion(e, c.route, c.sortie, c.route_elle_meme(e))
                      << '\n';
-        return std::nullopt;
+        return {std::nullopt, e.fichier()};
     }
 }
 

@@ -38,8 +38,15 @@ struct flux_issue {
     std::ostream& erreurs;
 };
 
+// How it ended: the report when it converted; otherwise which file failed, none for
+// a refusal made before anything was read.
+struct fin_conversion {
+    std::optional<conversion::rapport> rapport;
+    conversion::fichier_concerne echec = conversion::fichier_concerne::aucun;
+};
+
 // Runs it and says how it ended: the status and the format's warning, or the refusal
-// or the failure. The report when it converted, none when it did not.
-std::optional<conversion::rapport> mener_conversion(const conversion_menee& c, flux_issue flux);
+// or the failure.
+fin_conversion mener_conversion(const conversion_menee& c, flux_issue flux);
 
 } // namespace cli

@@ -4,10 +4,12 @@
 #include "execution.hpp"
 #include "messages.hpp"
 #include "noms_systeme.hpp"
+#include "sortie_tableau.hpp"
 
 #include "conversion/convertir.hpp"
 #include "conversion/erreur_es.hpp"
 #include "conversion/fichier_texte.hpp"
+#include "conversion/mesures.hpp"
 #include "conversion/textes.hpp"
 
 #include <fstream>
@@ -33,7 +35,8 @@ fs::path sortie_dans(const fs::path& dossier, const nom_fichier& route,
 
 std::variant<plan, std::string> planifier(const fs::path& dossier,
                                           const std::vector<nom_fichier>& routes,
-                                          const conversion::format_sortie& format) {
+                                          const conversion::format_sortie& format,
+                                          const std::optional<nom_fichier>& tableau) {
     plan p;
     p.format = &format;
     for (const nom_fichier& route : routes) {
@@ -51,12 +54,22 @@ std::variant<plan, std::string> planifier(const fs::path& dossier,
     const bool permissif = !conversion::identites_sures(dossier);
     std::unordered_map<fs::path, std::string, hachage_chemin> par_nom;
     identites par_sortie;
+    const auto cle_de = [permissif](const fs::path& chemin) {
+        return permissif ? chemin_utf8(cle_permissive(messages::texte(chemin))) : cle_nom(chemin);
+    };
+    // The table is no route's output.
+    std::optional<fs::path> cle_tableau;
+    if (tableau && !tableau->standard()) {
+        cle_tableau = cle_de(tableau->chemin());
+    }
     p.sorties.reserve(routes.size());
     for (const nom_fichier& route : routes) {
         const fs::path cible = sortie_dans(dossier, route, format);
         const std::string& nom = route.texte();
-        const fs::path cle =
-            permissif ? chemin_utf8(cle_permissive(messages::texte(cible))) : cle_nom(cible);
+        const fs::path cle = cle_de(cible);
+        if (cle_tableau && *cle_tableau == cle) {
+            return messages::sortie_et_tableau(messages::texte(cible), nom);
+        }
         const auto [place, nouveau] = par_nom.emplace(cle, nom);
         if (!nouveau) {
             return place->second == nom
@@ -137,13 +150,18 @@ private:
 
 } // namespace
 
-int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
+int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs, sortie_tableau* tableau) {
     const identites& par_route = p.routes;
     int code = 0;
     identites ecrites;
     sorties_ecrites contenus;
     for (const auto& [route, cible] : p.sorties) {
         const std::string nom_cible = messages::texte(cible);
+        // Measured on the same reading, for the table.
+        std::optional<conversion::mesure_route> mesure;
+        if (tableau != nullptr) {
+            mesure.emplace();
+        }
         const auto convertir = [&, &route = route, &cible = cible]() -> issue_conversion {
             conversion::fichier_lecture entree(route.chemin());
             conversion::fichier_ecriture fichier(cible, entree);
@@ -166,7 +184,8 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
             const bool sure = fichier.fichier().identite_sure();
             const auto semblable = sure ? std::nullopt : contenus.meme_contenu(cible);
             const conversion::rapport r = conversion::convertir(
-                entree, fichier, *p.format, conversion::textes::nom_trace(route.nom()));
+                entree, fichier, *p.format, conversion::textes::nom_trace(route.nom()), nullptr,
+                mesure ? &*mesure : nullptr);
             if (semblable) {
                 const auto& [premiere, octets] = *semblable;
                 if (lire(premiere->cible) != octets) {
@@ -186,8 +205,22 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
         const conversion_menee menee{
             route, nom_sortie, *p.format, convertir,
             messages::conversion_lot(route.texte(), nom_cible, conversion::textes::termine)};
-        if (!mener_conversion(menee, {sortie, erreurs})) {
+        const fin_conversion fin = mener_conversion(menee, {sortie, erreurs});
+        if (!fin.rapport) {
             code = 1;
+        }
+        if (tableau != nullptr) {
+            const nom_de_ligne n(route);
+            if (fin.rapport) {
+                mesure->terminer();
+                tableau->ajouter(
+                    route_lue(n, fin.rapport->bilan, mesure->mesures(), fin.rapport->description));
+            } else {
+                tableau->ajouter(
+                    route_sans_figures(n, fin.echec == conversion::fichier_concerne::route
+                                              ? conversion::verdict::illisible
+                                              : conversion::verdict::non_convertie));
+            }
         }
     }
     return code;
@@ -195,12 +228,21 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs) {
 
 int convertir(const commande& c, std::ostream& sortie, std::ostream& erreurs) {
     // A well-formed command line whose batch cannot be made: said, nothing written.
-    auto plan = planifier(c.dossier, c.fichiers, *c.format);
+    auto plan = planifier(c.dossier, c.fichiers, *c.format, c.tableau);
     if (const auto* refus = std::get_if<std::string>(&plan)) {
         erreurs << *refus << '\n';
         return 1;
     }
-    return executer(std::get<lot::plan>(plan), sortie, erreurs);
+    const lot::plan& p = std::get<lot::plan>(plan);
+    if (!c.tableau) {
+        return executer(p, sortie, erreurs);
+    }
+    sortie_tableau tableau(*c.tableau, erreurs);
+    if (!tableau.ouvrir(p.routes)) {
+        return 1;
+    }
+    const int code = executer(p, sortie, erreurs, &tableau);
+    return tableau.fermer() | code;
 }
 
 } // namespace cli::lot

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,10 @@
 #include <vector>
 
 // `-d DOSSIER FICHIER_RDN...`: every route into DOSSIER/NOM.txt, or NOM.gpx.
+namespace cli {
+class sortie_tableau;
+}
+
 namespace cli::lot {
 
 struct hachage_identite {
@@ -37,15 +42,20 @@ struct plan {
 };
 
 // The outputs of the routes, or why the batch cannot go ahead at all (two routes
-// with one output, an output that is a route): the message, nothing written.
+// with one output, an output that is a route or the table): the message, nothing
+// written.
 std::variant<plan, std::string> planifier(const std::filesystem::path& dossier,
                                           const std::vector<nom_fichier>& routes,
-                                          const conversion::format_sortie& format);
+                                          const conversion::format_sortie& format,
+                                          const std::optional<nom_fichier>& tableau = {});
 
-// Converts each route of the plan, on past the ones that fail: 0, or 1 when one did.
-int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs);
+// Converts each route of the plan, on past the ones that fail, each route's row to
+// `tableau` when there is one: 0, or 1 when one did.
+int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs,
+             sortie_tableau* tableau = nullptr);
 
-// The batch of a command line: planned, then converted; 1 when it cannot be made.
+// The batch of a command line: planned, then converted, with its table when one is
+// asked for; 1 when it cannot be made.
 int convertir(const commande& c, std::ostream& sortie, std::ostream& erreurs);
 
 } // namespace cli::lot

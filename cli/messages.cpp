@@ -110,8 +110,8 @@ std::string ligne_option(std::string_view option, std::string_view texte) {
 std::string usage() {
     const std::string options = options_formats();
     return "usage : rdn2pcx5-cli " + options + "FICHIER_RDN FICHIER_TXT\n" +
-           "        rdn2pcx5-cli " + options + "-d DOSSIER FICHIER_RDN...\n" +
-           "        rdn2pcx5-cli --verifier FICHIER_RDN...\n";
+           "        rdn2pcx5-cli " + options + "[--tableau FICHIER] -d DOSSIER FICHIER_RDN...\n" +
+           "        rdn2pcx5-cli --verifier [--tableau FICHIER] FICHIER_RDN...\n";
 }
 
 // Lines of at most 79 characters: an 80-column console wraps none of them.
@@ -136,6 +136,11 @@ std::string aide() {
            "  --verifier FICHIER_RDN... vérifie que le fichier PCX5 garderait chaque point\n"
            "                            exact, sans rien écrire (« - » : entrée standard)\n" +
            formats +
+           ligne_option("--tableau FICHIER",
+                        "avec -d ou --verifier : écrit le tableau des routes pour un tableur "
+                        "(CSV : points, km, D+, D\u2212, altitudes, temps de marche, verdict, "
+                        "description), une ligne par route dès qu'elle est lue (« - » : sortie "
+                        "standard)") +
            "  -h, --help                affiche cette aide\n"
            "  --version                 affiche la version\n"
            "\n"
@@ -202,6 +207,10 @@ std::string echec_conversion(const conversion::erreur_es& e, const nom_fichier& 
                    texte_erreur(e));
 }
 
+std::string echec_tableau(const conversion::erreur_es& e, const nom_fichier& tableau) {
+    return message(la_sortie(tableau), texte_erreur(e));
+}
+
 std::string flux_ferme(bool entree) {
     return message(entree ? entree_standard : sortie_standard,
                    entree ? "fermée, rien n'a pu y être lu." : "fermée, rien n'a pu y être écrit.");
@@ -247,6 +256,11 @@ std::string meme_sortie(const std::string& une, const std::string& autre,
 std::string remplacerait(const std::string& sortie, const std::string& route) {
     return message(cite(sortie),
                    "remplacerait le fichier à lire " + cite(route) + " : rien n'est converti.");
+}
+
+std::string sortie_et_tableau(const std::string& sortie, const std::string& route) {
+    return message(cite(sortie), "serait à la fois le tableau et la sortie de " + cite(route) +
+                                     " : rien n'est converti.");
 }
 
 std::string route_deux_fois(const std::string& route) {

@@ -39,6 +39,8 @@ std::string texte_erreur(const conversion::erreur_es& e, std::string_view mots =
 // stream named as such). `route_elle_meme` when the output is the route.
 std::string echec_conversion(const conversion::erreur_es& e, const nom_fichier& route,
                              const nom_fichier& sortie, bool route_elle_meme);
+// The table of --tableau that cannot be opened, written or closed.
+std::string echec_tableau(const conversion::erreur_es& e, const nom_fichier& tableau);
 // A standard stream found closed when the program started.
 std::string flux_ferme(bool entree);
 // The standard output, or the standard error, found to be a route to read, or maybe
@@ -61,6 +63,7 @@ std::string sortie_commune(const std::string& sortie, const std::string& premier
 std::string meme_sortie(const std::string& une, const std::string& autre,
                         const std::string& sortie);
 std::string remplacerait(const std::string& sortie, const std::string& route);
+std::string sortie_et_tableau(const std::string& sortie, const std::string& route);
 std::string route_deux_fois(const std::string& route);
 
 // The line on standard error after a conversion that the format's warning has words

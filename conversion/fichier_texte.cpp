@@ -148,17 +148,28 @@ fichier_lecture fichier_lecture::entree_standard() {
     return fichier_lecture(p, true, systeme::decrire(p));
 }
 
-// Opened without emptying it: only a file on disk that holds something is emptied,
-// and only once the route has been read.
 fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin,
                                    const fichier_lecture& route)
     : fichier_ecriture(-1, false) {
+    ouvrir(chemin, &route);
+}
+
+fichier_ecriture::fichier_ecriture(const std::filesystem::path& chemin)
+    : fichier_ecriture(-1, false) {
+    ouvrir(chemin, nullptr);
+}
+
+// Opened without emptying it: only a file on disk that holds something is emptied,
+// and only once the route has been read.
+void fichier_ecriture::ouvrir(const std::filesystem::path& chemin, const fichier_lecture* route) {
     bool existait = false;
     fichier_.prendre(systeme::ouvrir_sortie(chemin, existait));
     try {
         fichier_.decrire(systeme::decrire(poignee()));
-        refuser_route(fichier_, existait, route.fichier(),
-                      [&chemin] { return systeme::ouvrir_pour_relire(chemin); });
+        if (route != nullptr) {
+            refuser_route(fichier_, existait, route->fichier(),
+                          [&chemin] { return systeme::ouvrir_pour_relire(chemin); });
+        }
         systeme::verrouiller(poignee(), fichier_.description(), true, fichier_concerne::sortie);
     } catch (...) {
         // Nothing was written: a file this run made goes with the refusal.
@@ -182,6 +193,11 @@ fichier_ecriture fichier_ecriture::sortie_standard(const fichier_lecture& route)
     sortie.decrire(systeme::decrire(p));
     refuser_route(sortie, true, route.fichier(), [p] { return systeme::relire_flux(p); });
     return fichier_ecriture(p, true, sortie.description());
+}
+
+fichier_ecriture fichier_ecriture::sortie_standard() {
+    const poignee_systeme p = systeme::flux_standard(fichier_concerne::sortie);
+    return fichier_ecriture(p, true, systeme::decrire(p));
 }
 
 fichier_ecriture::flux_ecriture::flux_ecriture(const poignee_fichier& fichier)

@@ -130,8 +130,13 @@ private:
 class fichier_ecriture final : public cible_sortie {
 public:
     fichier_ecriture(const std::filesystem::path& chemin, const fichier_lecture& route);
-    // The standard output as the shell handed it over: never emptied.
+    // An output no route is compared with here: its caller compares its identity
+    // (fichier().description()) with the routes' before writing to it.
+    explicit fichier_ecriture(const std::filesystem::path& chemin);
+    // The standard output as the shell handed it over: never emptied. Without a
+    // route, its caller has compared it with the routes.
     static fichier_ecriture sortie_standard(const fichier_lecture& route);
+    static fichier_ecriture sortie_standard();
     // Released without a report when the run failed: what was handed over is kept,
     // and a file the run created before the route could be read is removed.
     ~fichier_ecriture();
@@ -175,6 +180,7 @@ private:
         : fichier_(p, emprunte), flux_(fichier_) {
         fichier_.decrire(d);
     }
+    void ouvrir(const std::filesystem::path& chemin, const fichier_lecture* route);
 
     poignee_fichier fichier_;
     flux_ecriture flux_;

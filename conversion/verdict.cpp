@@ -22,6 +22,7 @@ constexpr std::array<mots_verdict, verdicts.size()> table{{
     {"coupee", "peut-être coupée", "peut-être coupée", "peut-être coupées", "Peut-être coupées"},
     {"sans-point", "aucun point", "sans aucun point", "sans aucun point", "Sans aucun point"},
     {"illisible", "illisible", "illisible", "illisibles", "Illisibles"},
+    {"non-convertie", "non convertie", "non convertie", "non converties", "Non converties"},
 }};
 
 const mots_verdict& de(verdict v) noexcept {
@@ -88,7 +89,7 @@ std::string resume(const comptes_verdicts& comptes) {
         texte += " : " + detail;
     }
     std::string autres;
-    for (const verdict v : {verdict::sans_point, verdict::illisible}) {
+    for (const verdict v : {verdict::sans_point, verdict::illisible, verdict::non_convertie}) {
         if (n(v) != 0) {
             autres.append(autres.empty() ? "" : ", ").append(compte(n(v), v));
         }

@@ -19,11 +19,13 @@ enum class verdict {
     coupee,     // its points are right, but it holds fewer than it announces
     sans_point, // nothing in it looks like a point
     illisible,  // the file could not be read
+    // read or not, it was not converted: its output failed or was refused (a batch)
+    non_convertie,
 };
 
-inline constexpr std::array<verdict, 6> verdicts{verdict::exacte,     verdict::proche,
-                                                 verdict::en_cause,   verdict::coupee,
-                                                 verdict::sans_point, verdict::illisible};
+inline constexpr std::array<verdict, 7> verdicts{
+    verdict::exacte,     verdict::proche,    verdict::en_cause,     verdict::coupee,
+    verdict::sans_point, verdict::illisible, verdict::non_convertie};
 
 // Below this, a point's offset is lost in a GPS's own error.
 inline constexpr double ecart_negligeable_km = 0.01;
@@ -48,7 +50,7 @@ using comptes_verdicts = std::array<std::size_t, verdicts.size()>;
 
 // What is said once a batch is done: "3 routes converties, toutes exactes",
 // "5 routes converties : 2 exactes, 1 exacte à quelques mètres près, 2 avec des
-// points en cause ; 1 sans aucun point, 1 illisible".
+// points en cause ; 1 sans aucun point, 1 illisible, 1 non convertie".
 std::string resume(const comptes_verdicts& comptes);
 
 } // namespace conversion

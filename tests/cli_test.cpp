@@ -24,9 +24,10 @@ using outils::utf8;
 
 const fs::path donnees = RDN2PCX5_DONNEES;
 const std::string cli = RDN2PCX5_CLI;
-const std::string usage = "usage : rdn2pcx5-cli [--gpx] FICHIER_RDN FICHIER_TXT\n"
-                          "        rdn2pcx5-cli [--gpx] -d DOSSIER FICHIER_RDN...\n"
-                          "        rdn2pcx5-cli --verifier FICHIER_RDN...\n";
+const std::string usage =
+    "usage : rdn2pcx5-cli [--gpx] FICHIER_RDN FICHIER_TXT\n"
+    "        rdn2pcx5-cli [--gpx] [--tableau FICHIER] -d DOSSIER FICHIER_RDN...\n"
+    "        rdn2pcx5-cli --verifier [--tableau FICHIER] FICHIER_RDN...\n";
 
 #ifdef _WIN32
 const fs::path peripherique_nul = "NUL";
@@ -1252,5 +1253,88 @@ TEST_F(Cli, NomsDePeripheriques) {
     }
 }
 #endif
+
+// --tableau: a row per route, in the order given, its figures as the test reckons
+// them (5.0 km north on the sphere, 500 m up, DIN 33466's 2 h 20), as each route ends;
+// the report out of the way of a table on the standard output; an existing table kept
+// until a route has been read; never a route; a write that fails said.
+TEST_F(Cli, Tableau) {
+    std::string montee = "<RANDO>\r\n";
+    for (int k = 0; k <= 50; ++k) {
+        char ligne[96];
+        std::snprintf(
+            ligne, sizeof ligne,
+            "\t\t<POSITION>%.6f,6.500000</POSITION>\r\n\t\t<ALTITUDE>%08.3f</ALTITUDE>\r\n",
+            45 + k * 0.0009, 1000.0 + 10 * k);
+        montee += ligne;
+    }
+    const fs::path m = dossier / "m.rdn", t = dossier / "t.csv";
+    outils::ecrire_octets(m, montee);
+    const std::string entete =
+        "\xef\xbb\xbfRoute;Dossier;Points;km;D+ (m);D\u2212 (m);Altitude min. "
+        "(m);Altitude max. (m);Marche (h:min);Verdict;Description\r\n";
+    const std::string d = utf8(dossier.chemin()), dr = utf8(route.parent_path());
+    const std::string lignes = "m.rdn;" + d + ";51;5,0;500;0;1000;1500;2:20;exacte;\r\n" +
+                               "Randonnée été.rdn;" + dr +
+                               ";4;6420,4;5;1228;13;1240;1606:20;points en cause;\r\n" +
+                               "absente.rdn;" + d + ";;;;;;;;illisible;\r\n";
+    const std::vector<std::string> routes{utf8(m), utf8(route), utf8(dossier / "absente.rdn")};
+    auto avec = [&](std::vector<std::string> debut) {
+        debut.insert(debut.end(), routes.begin(), routes.end());
+        return debut;
+    };
+    auto r = lancer(avec({cli, "--verifier", "--tableau", utf8(t)}));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(lire_octets(t), entete + lignes);
+    EXPECT_NE(r.sortie.find(affiche(m) + " : 51 points, tous exacts\n"), std::string::npos);
+    // On the standard output, byte for byte; the check's lines then on standard error.
+    r = lancer(avec({cli, "--verifier", "--tableau", "-"}), {.octets_bruts = true});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.sortie, entete + lignes);
+    EXPECT_NE(r.erreurs.find(affiche(m) + " : 51 points, tous exacts"), std::string::npos);
+    // A batch: the same rows, but for a route whose output cannot be written, which
+    // is not converted.
+    fs::create_directory(dossier / "o");
+    outils::ecrire_octets(dossier / "o" / "m.txt", "");
+    fs::create_directory(dossier / "o" / u8"Randonnée été.txt");
+    r = lancer(avec({cli, "-d", utf8(dossier / "o"), "--tableau", utf8(t)}));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(lire_octets(t), entete + "m.rdn;" + d + ";51;5,0;500;0;1000;1500;2:20;exacte;\r\n" +
+                                  "Randonnée été.rdn;" + dr + ";;;;;;;;non convertie;\r\n" +
+                                  "absente.rdn;" + d + ";;;;;;;;illisible;\r\n");
+    fs::remove(dossier / "o" / u8"Randonnée été.txt");
+    EXPECT_EQ(lire_octets(dossier / "o" / "m.txt").size(), 351 + 51 * 56u);
+    // No route read: an existing table keeps its bytes, a new one is not left behind.
+    outils::ecrire_octets(t, "ancien");
+    r = lancer({cli, "--verifier", "--tableau", utf8(t), utf8(dossier / "absente.rdn")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(lire_octets(t), "ancien");
+    r = lancer({cli, "--verifier", "--tableau", utf8(dossier / "neuf.csv"),
+                utf8(dossier / "absente.rdn")});
+    EXPECT_FALSE(fs::exists(dossier / "neuf.csv"));
+    // Never a route, nor a route's output: refused before anything is written.
+    r = lancer({cli, "--verifier", "--tableau", utf8(route), utf8(m), utf8(route)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs,
+              cite(route) + "est le fichier à lire " + "« " + utf8(route) + " » : non remplacé.\n");
+    r = lancer(
+        {cli, "-d", utf8(dossier / "o"), "--tableau", utf8(dossier / "o" / "m.txt"), utf8(m)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs, cite(dossier / "o" / "m.txt") + "serait à la fois le tableau et la " +
+                             "sortie de « " + utf8(m) + " » : rien n'est converti.\n");
+    // Usage.
+    for (const std::vector<std::string>& a :
+         {std::vector<std::string>{cli, "--tableau", utf8(t), utf8(m), utf8(t)},
+          {cli, "--verifier", utf8(m), "--tableau"},
+          {cli, "--verifier", "--tableau", "a.csv", "--tableau", "b.csv", utf8(m)}}) {
+        EXPECT_EQ(lancer(a).code, 2);
+    }
+#ifndef _WIN32
+    r = lancer({cli, "--verifier", "--tableau", "/dev/full", utf8(m)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs, programme + "« /dev/full » : Erreur E/S " + std::to_string(ENOSPC) +
+                             " (disque plein).\n");
+#endif
+}
 
 } // namespace

@@ -4,6 +4,11 @@ cmake_policy(SET CMP0053 NEW)
 file(READ ${GABARIT} page)
 file(READ ${SCRIPT} script)
 file(READ ${TRAVAILLEUR} travailleur)
+# The bundler names each module's file before its code, by its path from the build's
+# folder: a build elsewhere would give other bytes.
+foreach(partie script travailleur)
+    string(REGEX REPLACE "\n  // [^ \n]+\\.(js|cjs|json)\n" "\n" ${partie} "${${partie}}")
+endforeach()
 string(REPLACE "</script" "<\\/script" travailleur "${travailleur}")
 string(REPLACE "</script" "<\\/script" script "${script}")
 string(REPLACE "%%TRAVAILLEUR%%" "${travailleur}" page "${page}")

@@ -395,6 +395,10 @@ val constantes() {
     c.set("textes", fixes);
     val verdicts = val::array();
     for (const conversion::verdict v : conversion::verdicts) {
+        // A batch of the CLI's alone converts a route into a file that may fail.
+        if (v == conversion::verdict::non_convertie) {
+            continue;
+        }
         val o = val::object();
         o.set("id", std::string(conversion::identifiant(v)));
         o.set("mots", std::string(conversion::mots(v)));

@@ -31,6 +31,9 @@ const routes = {
                   '\t\t<DESCRIPTION>Col d\'\xe9t\xe9 &amp; lac</DESCRIPTION>\r\n' +
                   '\t</INFORMATIONS>\r\n' + etape + etape,
   coupee_vide: '<RANDO>\r\n\t<INFORMATIONS>\r\n\t\t<NB_ETAPES>4</NB_ETAPES>\r\n',
+  // 500 m straight up over 5 km north, a point every 10 m of climb.
+  montee: Array.from({ length: 51 }, (_, k) => `\t\t<POSITION>${(45 + k * 0.0009).toFixed(6)},` +
+    `6.500000</POSITION>\r\n\t\t<ALTITUDE>${(1000 + 10 * k).toFixed(3).padStart(8, '0')}</ALTITUDE>\r\n`).join(''),
 };
 
 (async () => {
@@ -101,6 +104,10 @@ const routes = {
     ['sans altitude', analyser(texte('guyane'), 'a/b/g.rdn'), 'en-cause',
      'g.rdn;a/b;1;0,0;;;;;;points en cause;\r\n'],
     ['vide', analyser(texte('vide')), 'sans-point', 'route.rdn;;0;;;;;;;aucun point;\r\n'],
+    // The figures as the test reckons them: 5.0 km on the sphere, 500 m up, and DIN
+    // 33466's max(75, 100) + 75 / 2 minutes, to the nearest 5.
+    ['montée', analyser(texte('montee'), 'm.rdn'), 'exacte',
+     'm.rdn;;51;5,0;500;0;1000;1500;2:20;exacte;\r\n'],
     ['illisible', m.echec_lecture('x/y.rdn', false), 'illisible', 'y.rdn;x;;;;;;;;illisible;\r\n'],
     ['élément illisible', m.echec_lecture('d/b.rdn', true), 'illisible',
      'b.rdn;d;;;;;;;;illisible;\r\n'],
@@ -119,7 +126,7 @@ const routes = {
     assert.strictEqual(v.ligne.cellules[9], mots[id], `${nom} : mots`);
   }
   assert.strictEqual(m.resume(verdicts.map(([, v]) => v.ligne.verdict)),
-    '5 routes converties : 1 exacte, 1 exacte à quelques mètres près, 1 avec des points ' +
+    '6 routes converties : 2 exactes, 1 exacte à quelques mètres près, 1 avec des points ' +
     'en cause, 2 peut-être coupées ; 1 sans aucun point, 2 illisibles');
   assert.strictEqual(m.resume(['exacte', 'exacte']), '2 routes converties, toutes exactes');
   assert.strictEqual(m.resume(['exacte', 'coupee']),
@@ -157,6 +164,17 @@ const routes = {
     'GPX : pour les téléphones et les GPS de ces quinze dernières années. PCX5 : pour les ' +
     'anciens GPS qui ne lisent que lui. La route a 4 points : le fichier GPX en tient 2, le ' +
     'fichier PCX5 2.');
+
+  // The card's figures and how they are computed; a route without altitudes has no
+  // walking time, and says why.
+  const montee = analyser(texte('montee'));
+  assert.strictEqual(montee.textes.marche, '\u2248 2 h 20 de marche (règle DIN 33466, sans les pauses)');
+  assert.strictEqual(montee.textes.legende,
+                     '5,0 km, D+ 500 m, D\u2212 0 m ; altitude de 1\u202f000 m à 1\u202f500 m.');
+  assert.match(montee.textes.calcul, /dénivelé compté par montées et descentes de plus de 5 m/);
+  assert.deepStrictEqual([montee.mesures.sommet, montee.mesures.point_bas], [51, 1]);
+  assert.strictEqual(analyser(texte('guyane')).textes.marche, 'Pas de temps de marche : la ' +
+    'route ne donne aucune altitude, et la règle DIN 33466 compte les montées et les descentes.');
 
   const cli = process.env.RDN2PCX5_CLI;
   if (!cli) {

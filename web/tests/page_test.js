@@ -131,6 +131,10 @@ async function attendreFichier(chemin) {
         situationLongue: de('longue.rdn').querySelector('svg.situation')?.getAttribute('aria-label'),
         situationBoucle: de('boucle.rdn').querySelector('figure.situation figcaption')?.textContent,
         profil: g.querySelector('.legende')?.textContent,
+        marche: g.querySelector('.marche')?.textContent,
+        calcul: g.querySelector('details.calcul summary')?.textContent,
+        sommets: [...g.querySelectorAll('.reperes-profil text, .cartes g.sommet text, .cartes g.point-bas text')]
+          .map((t) => t.textContent),
         disparue: de('disparue.rdn').textContent,
         longue: de('longue.rdn').querySelector('.bilan').textContent,
         pointsLongue: de('longue.rdn').querySelector('svg polyline').getAttribute('points')
@@ -166,6 +170,11 @@ async function attendreFichier(chemin) {
                        'Situation : France métropolitaine ; hors de France, 8,5° S, 0,0° O');
     assert.match(vue.vide, /Aucun point : ce n'est sans doute pas une route IGN Rando/);
     assert.strictEqual(vue.profil, '15,7 km, D+ 29 m, D− 0 m ; altitude de 12 m à 41 m.');
+    // Its walking time and how its figures are computed; its summit and lowest point
+    // marked with their altitudes, on the profile and on the track.
+    assert.strictEqual(vue.marche, '≈ 4 h de marche (règle DIN 33466, sans les pauses)');
+    assert.strictEqual(vue.calcul, 'Comment ces chiffres sont calculés');
+    assert.deepStrictEqual(vue.sommets.sort(), ['12 m', '12 m', '41 m', '41 m']);
     // The profile's cursor from the keyboard, as a screen reader tells it.
     const curseur = await page.evaluateHandle(() => [...document.querySelectorAll('#resultats article')]
       .find((a) => a.querySelector('h2').textContent === 'guyane.rdn')
@@ -250,6 +259,16 @@ async function attendreFichier(chemin) {
     assert.match(csv, /\r\nguyane\.rdn;;2;15,7;29;0;12;41;4:00;points en cause;\r\n/);
     assert.match(csv, /\r\ndisparue\.rdn;;;;;;;;;illisible;\r\n/);
     assert.match(csv, /\r\nvide\.rdn;;0;;;;;;;aucun point;\r\n/);
+    // The CLI's table of the same routes, cell for cell, composed by the same core (the
+    // folder aside: chosen on the page, given on the command line).
+    const tableCli = path.join(travail, 'cli.csv');
+    try {
+      execFileSync(process.env.RDN2PCX5_CLI, ['--verifier', '--tableau', tableCli, ...choisis],
+                   { stdio: 'ignore' });
+    } catch (e) { // 1: the file that went away
+    }
+    const sansDossier = (t) => t.split('\r\n').map((l) => l.split(';').filter((_, i) => i !== 1).join(';'));
+    assert.deepStrictEqual(sansDossier(csv), sansDossier(fs.readFileSync(tableCli, 'utf8')));
     const table = await page.evaluate(() => {
       const lignes = () => [...document.querySelectorAll('#tableau tbody tr')].filter((l) => !l.hidden);
       const avant = lignes().map((l) => l.querySelector('th').textContent);
