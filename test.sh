@@ -24,7 +24,7 @@ etape "La page : le cœur en WebAssembly"
 # Debian's emscripten finds its JavaScript modules there; esbuild bundles the page's
 # scripts; Chromium, Firefox ESR and the module drivers that the page's tests use,
 # pinned by web/package-lock.json.
-installer_paquets emscripten esbuild chromium firefox-esr unzip
+installer_paquets emscripten esbuild chromium firefox-esr unzip libarchive-tools p7zip-full
 export NODE_PATH=/usr/share/nodejs
 (cd web && npm ci --no-audit --no-fund)
 emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_WERROR=ON

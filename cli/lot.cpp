@@ -1,6 +1,6 @@
 #include "lot.hpp"
 
-#include "cle_nom.hpp"
+#include "conversion/cle_nom.hpp"
 #include "execution.hpp"
 #include "messages.hpp"
 #include "noms_systeme.hpp"
@@ -55,7 +55,8 @@ std::variant<plan, std::string> planifier(const fs::path& dossier,
     std::unordered_map<fs::path, std::string, hachage_chemin> par_nom;
     identites par_sortie;
     const auto cle_de = [permissif](const fs::path& chemin) {
-        return permissif ? chemin_utf8(cle_permissive(messages::texte(chemin))) : cle_nom(chemin);
+        return permissif ? chemin_utf8(conversion::cle_permissive(messages::texte(chemin)))
+                         : cle_nom(chemin);
     };
     // The table is no route's output.
     std::optional<fs::path> cle_tableau;

@@ -7,6 +7,7 @@
 // the next: memory costs most at its first touch, and the page writes a route
 // straight into that room as it reads it.
 #include "carte_route.hpp"
+#include "noms_archive.hpp"
 #include "textes_page.hpp"
 
 #include "conversion/erreur_es.hpp"
@@ -51,6 +52,16 @@ struct zone {
 
 // The last file of each format, its room kept.
 std::vector<std::string> sorties(conversion::formats().size());
+
+// The names the batch has given: its cards' titles and its files' in the zip, which
+// holds the table and the list of the files it leaves out besides.
+constexpr std::string_view nom_tableau = "rdn2pcx5.csv", nom_laisses = "LISEZ-MOI.txt";
+web::noms_archive noms = [] {
+    web::noms_archive n;
+    n.reserver(nom_tableau);
+    n.reserver(nom_laisses);
+    return n;
+}();
 
 // The route's bytes read in place, without a copy.
 struct flux_memoire : std::streambuf {
@@ -134,6 +145,13 @@ private:
 constexpr const char* sans_memoire =
     "Mémoire insuffisante : la route est trop grande pour ce navigateur.";
 
+// A name from a file found anywhere inside a text of the page's, isolated from it
+// (Unicode's first-strong isolate): a right-to-left mark in it ("‮") turns
+// nothing around it.
+std::string isole(std::string_view nom) {
+    return "\u2068" + std::string(nom) + "\u2069";
+}
+
 // A route's path as chosen on the page ("Alpes/lac.rdn"): its folder and its name.
 std::pair<std::string, std::string> dossier_et_nom(const std::string& chemin) {
     const std::size_t barre = chemin.rfind('/');
@@ -164,9 +182,11 @@ val ligne_de(const tableau::route& r) {
 // and its row.
 val echec_de(const std::string& chemin, const std::string& texte) {
     const auto [dossier, nom] = dossier_et_nom(chemin);
+    const std::string titre = noms.titre(chemin);
     val resultat = val::object();
+    resultat.set("titre", titre);
     resultat.set("erreur", texte);
-    resultat.set("annonce", chemin + " : " + texte);
+    resultat.set("annonce", isole(titre) + " : " + texte);
     resultat.set("ligne",
                  ligne_de({nom, dossier, conversion::verdict::illisible, nullptr, nullptr, {}}));
     return resultat;
@@ -231,9 +251,10 @@ struct lecture {
 
 // Reads the route: what its card, its drawing and its row of the table show. At most
 // about `points_dessines` points to draw, besides the inexact ones up to `marques`;
-// the first `constats_listes` findings.
+// the first `constats_listes` findings. A trial run (`essai`) takes no name of the
+// batch's.
 val analyser_zone(std::size_t taille, std::string chemin, std::size_t points_dessines,
-                  std::size_t marques, std::size_t constats_listes) {
+                  std::size_t marques, std::size_t constats_listes, bool essai) {
     val resultat = val::object();
     try {
         conversion::sans_manque_de_memoire([&] {
@@ -249,6 +270,10 @@ val analyser_zone(std::size_t taille, std::string chemin, std::size_t points_des
                 tenus.push_back(c->nb_ecrits());
             }
             const web::carte_route carte = web::carte_de(b, tenus);
+            web::noms_archive pour_essai;
+            web::noms_archive& n = essai ? pour_essai : noms;
+            const std::string titre = n.titre(chemin);
+            resultat.set("titre", titre);
             resultat.set("verdict", std::string(conversion::identifiant(carte.verdict)));
             resultat.set("nb_points", static_cast<double>(b.nb_points));
             resultat.set("nb_inexacts", static_cast<double>(b.nb_inexacts));
@@ -272,15 +297,19 @@ val analyser_zone(std::size_t taille, std::string chemin, std::size_t points_des
             resultat.set("inexacts", copie(inexacts));
             val offerts = val::array();
             for (const web::fichier_route& f : carte.offerts) {
-                const std::string fichier = textes::nom_sortie(nom, f.format->extension);
+                // Its name in the zip, and as the card's link downloads it.
+                const std::string entree =
+                    n.entree(dossier, textes::nom_sortie(nom, f.format->extension));
+                const std::string fichier = entree.substr(entree.rfind('/') + 1);
                 val o = val::object();
                 o.set("format", std::string(f.format->nom));
                 o.set("nom", fichier);
+                o.set("entree", entree);
                 o.set("type", std::string(f.format->type_mime));
                 o.set("deconseille", f.deconseille);
                 o.set("nb_points", static_cast<double>(f.nb_points));
-                o.set("lien", "Télécharger " + fichier);
-                o.set("preparation", "Préparation de " + fichier + "…");
+                o.set("lien", "Télécharger " + isole(fichier));
+                o.set("preparation", "Préparation de " + isole(fichier) + "…");
                 offerts.call<void>("push", o);
             }
             resultat.set("offerts", offerts);
@@ -290,7 +319,7 @@ val analyser_zone(std::size_t taille, std::string chemin, std::size_t points_des
             const std::string bilan = textes::bilan(b, textes::chiffres::groupes);
             val t = val::object();
             t.set("bilan", bilan);
-            t.set("annonce", chemin + " : " + bilan);
+            t.set("annonce", isole(titre) + " : " + bilan);
             t.set("explication", carte.explication);
             t.set("fichiers", carte.fichiers);
             t.set("legende", tm.legende);
@@ -303,7 +332,7 @@ val analyser_zone(std::size_t taille, std::string chemin, std::size_t points_des
                       textes::decimal(std::isfinite(m.distance_km) ? m.distance_km : 0, 1,
                                       textes::chiffres::groupes) +
                       " km");
-            t.set("curseur", "Point du profil de " + chemin);
+            t.set("curseur", "Point du profil de " + isole(titre));
             t.set("titre_trace",
                   b.nb_inexacts > marques
                       ? "Trace de la route, toute en cause : " +
@@ -427,6 +456,8 @@ val constantes() {
         formats.call<void>("push", o);
     }
     c.set("formats", formats);
+    c.set("nom_tableau", std::string(nom_tableau));
+    c.set("nom_laisses", std::string(nom_laisses));
     return c;
 }
 
@@ -442,6 +473,16 @@ std::string archive_prete(std::size_t routes, std::string nom) {
     return web::textes_page::archive_prete(routes, nom);
 }
 
+// The zip's list of the files it leaves out, from [[entree, raison], …].
+std::string laisses(val liste) {
+    std::vector<std::pair<std::string, std::string>> l;
+    const auto n = liste["length"].as<std::size_t>();
+    for (std::size_t k = 0; k < n; ++k) {
+        l.emplace_back(liste[k][0].as<std::string>(), liste[k][1].as<std::string>());
+    }
+    return web::textes_page::laisses_hors_archive(l);
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(rdn2pcx5) {
@@ -455,4 +496,5 @@ EMSCRIPTEN_BINDINGS(rdn2pcx5) {
     emscripten::function("fichiers_ignores", &fichiers_ignores);
     emscripten::function("routes_sur", &routes_sur);
     emscripten::function("archive_prete", &archive_prete);
+    emscripten::function("laisses", &laisses);
 }

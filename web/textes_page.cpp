@@ -61,4 +61,17 @@ std::string archive_prete(std::size_t routes, std::string_view nom) {
            " prête : " + std::string(nom);
 }
 
+std::string laisses_hors_archive(const std::vector<std::pair<std::string, std::string>>& fichiers) {
+    std::string t = "\xef\xbb\xbf";
+    t += fichiers.size() >= 2
+             ? "Ces fichiers ne sont pas dans l'archive : leurs cartes disent de ne "
+               "pas les utiliser.\r\n"
+             : "Ce fichier n'est pas dans l'archive : sa carte dit de ne pas "
+               "l'utiliser.\r\n";
+    for (const auto& [entree, raison] : fichiers) {
+        t += "\r\n" + entree + "\r\n  " + raison + "\r\n";
+    }
+    return t;
+}
+
 } // namespace web::textes_page

@@ -22,5 +22,8 @@ std::string fichiers_ignores(std::size_t n);
 std::string routes_sur(std::size_t vues, std::size_t total);
 // "Archive de 12 routes prête : rdn2pcx5.zip"
 std::string archive_prete(std::size_t routes, std::string_view nom);
+// The text a zip holds on the files it leaves out, each by its name in the zip, with
+// what its card says of it; UTF-8 with its mark, CR LF, as any system's editor reads.
+std::string laisses_hors_archive(const std::vector<std::pair<std::string, std::string>>& fichiers);
 
 } // namespace web::textes_page

@@ -23,9 +23,9 @@ export function oublierLesDessins() {
 
 // A file's link: the file made when the link is first followed (most users download
 // one of them), then downloaded as any link is; the link says so meanwhile.
-function lienFichier(route, o) {
-  const lien = element('a', { href: '#', download: o.nom, class: o.deconseille ? 'deconseille' : '' },
-                       o.lien);
+function lienFichier(route, o, principal) {
+  const classes = [o.deconseille ? 'deconseille' : '', principal ? 'principal' : ''].join(' ').trim();
+  const lien = element('a', { href: '#', download: o.nom, class: classes, dir: 'auto' }, o.lien);
   lien.addEventListener('click', async (e) => {
     if (lien.getAttribute('href') !== '#') {
       return;
@@ -106,20 +106,36 @@ function dessiner(article, r, idRoute) {
   });
 }
 
+// The route's own description, folded past a few lines: its first words say what
+// the fold holds.
+const LIGNES_DEPLIEES = 3, CARACTERES_DEPLIES = 240;
+function description(texte) {
+  const lignes = texte.split('\n');
+  if (lignes.length <= LIGNES_DEPLIEES && texte.length <= CARACTERES_DEPLIES) {
+    return element('p', { class: 'description', dir: 'auto' }, texte);
+  }
+  const debut = [...lignes[0]].slice(0, 80).join('');
+  return element('details', { class: 'description' },
+    element('summary', { dir: 'auto' }, `${debut}\u2026`),
+    element('p', { class: 'description', dir: 'auto' }, texte));
+}
+
 // The card of a route { fichier, chemin, idRoute } as the module read it (`r`). In a
 // large batch (`differer`) a route is drawn once it comes into view: a thousand
 // drawings at once would slow the page down.
 export function carte(route, r, differer = false) {
-  const { chemin, idRoute } = route;
+  const { idRoute } = route;
   const article = element('article', { id: idRoute, 'aria-labelledby': `${idRoute}-nom` });
-  article.append(element('h2', { id: `${idRoute}-nom` }, element('bdi', {}, chemin)));
+  // Its title as the module made it, told apart from another of the same name.
+  article.append(element('h2', { id: `${idRoute}-nom` },
+                         element('bdi', {}, r.titre || route.chemin)));
   if (r.erreur) {
     article.classList.add('echec');
     article.append(element('p', {}, r.erreur));
     return article;
   }
   if (r.description) {
-    article.append(element('p', { class: 'description', dir: 'auto' }, r.description));
+    article.append(description(r.description));
   }
   // The card's title names the route: its check's line does not again.
   article.append(element('p', { class: `bilan ${r.verdict}` }, r.textes.bilan));
@@ -131,7 +147,7 @@ export function carte(route, r, differer = false) {
   }
   // The file that keeps the route's own numbers first.
   const liens = element('p', { class: 'telechargements' });
-  r.offerts.forEach((o, i) => liens.append(...(i > 0 ? [' '] : []), lienFichier(route, o)));
+  r.offerts.forEach((o, i) => liens.append(lienFichier(route, o, i === 0 && !o.deconseille)));
   article.append(liens);
   article.append(element('p', { class: 'fichiers' }, r.textes.fichiers));
   const lignes = r.constats.lignes.split('\n');

@@ -9,11 +9,11 @@ import { TEXTES, remplir } from './textes.js';
 
 let file = Promise.resolve();
 let prochainePlace = 0;
-let titresPris = new Set();
 let enAttente = 0; // files chosen and not converted yet
 let majBoutons = () => {};
 
-// The routes converted, for "Tout télécharger": { fichier, chemin, offerts }.
+// The routes converted, for "Tout télécharger": { fichier, chemin, offerts,
+// explication }.
 export let routesConverties = [];
 export const routesEnAttente = () => enAttente;
 
@@ -23,18 +23,6 @@ export function preparerFile(maj) {
 
 export function viderFile() {
   routesConverties = [];
-  titresPris = new Set();
-}
-
-// Names in a zip are unique: a second route of the same name gets " (2)".
-export function nomUnique(nom, pris) {
-  let n = 1, essai = nom;
-  while (pris.has(essai)) {
-    const point = nom.lastIndexOf('.');
-    essai = `${nom.slice(0, point)} (${++n})${nom.slice(point)}`;
-  }
-  pris.add(essai);
-  return essai;
 }
 
 // A card and a row for what the worker could not read at all; none when it is gone.
@@ -60,14 +48,14 @@ export async function traiter(fichiers, ignores = 0, illisibles = []) {
   }
   const places = [];
   for (const chemin of illisibles) {
-    places.push({ chemin: nomUnique(chemin, titresPris), illisible: true });
+    places.push({ chemin, illisible: true });
   }
   if (fichiers.length === 0 && (ignores > 0 || illisibles.length > 0)) {
     annonces.textContent = illisibles.length > 0 ? TEXTES.aucune_route_lisible : TEXTES.aucune_route;
   }
   const differer = fichiers.length > 20;
   for (const { fichier, chemin } of fichiers) {
-    places.push({ fichier, chemin: nomUnique(chemin, titresPris) });
+    places.push({ fichier, chemin });
   }
   for (const place of places) {
     place.idRoute = `route-${prochainePlace++}`;
@@ -108,7 +96,8 @@ export async function traiter(fichiers, ignores = 0, illisibles = []) {
                       verdict: r.ligne.verdict };
             ajouterAuTableau(place.idRoute, r.ligne);
             if (!r.erreur && r.offerts.length > 0) {
-              routesConverties.push({ fichier: place.fichier, chemin: place.chemin, offerts: r.offerts });
+              routesConverties.push({ fichier: place.fichier, chemin: place.chemin, offerts: r.offerts,
+                                      explication: r.textes.explication });
             }
           }
         } catch (x) { // a failure of the page's own stays with its file

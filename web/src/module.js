@@ -15,10 +15,11 @@ export function demarrer() {
 }
 
 // What the card, the drawing and the table show of a route chosen as `chemin`; the
-// reading's progress in `barre` for a large one.
-export function analyser(fichier, chemin, barre = null) {
+// reading's progress in `barre` for a large one. A trial run (`essai`) takes no
+// name of the batch's.
+export function analyser(fichier, chemin, barre = null, essai = false) {
   return pont.appeler('analyser', {
-    fichier, chemin, points: POINTS_DESSINES, marques: TRIANGLES_MAX, listes: CONSTATS_LISTES,
+    fichier, chemin, points: POINTS_DESSINES, marques: TRIANGLES_MAX, listes: CONSTATS_LISTES, essai,
   }, { progres: (lu) => { if (barre) { barre.value = lu; } } });
 }
 

@@ -5,10 +5,10 @@ import { archiver } from './archive.js';
 import { carte, oublierLesDessins } from './carte.js';
 import { preparerChoix } from './choix.js';
 import { element } from './elements.js';
-import { nomUnique, preparerFile, routesConverties, routesEnAttente, viderFile } from './file.js';
+import { preparerFile, routesConverties, routesEnAttente, viderFile } from './file.js';
 import { analyser, demarrer, ecrire, texte } from './module.js';
 import { csvTableau, nombreDeLignes, preparerTableau, viderTableau } from './tableau.js';
-import { TEXTES, remplir } from './textes.js';
+import { CONSTANTES, TEXTES, remplir } from './textes.js';
 
 // The module compiled and its first memory had when the page loads, not when the
 // first route comes: a small route of its own goes through the whole reading, and
@@ -20,7 +20,7 @@ function echauffer() {
     essai += `\t\t<POSITION>45.${100000 + k},6.${200000 + k}</POSITION>\r\n` +
              `\t\t<ALTITUDE>${(1000 + k).toFixed(3)}</ALTITUDE>\r\n`;
   }
-  analyser(new File([essai], 'essai.rdn'), 'essai.rdn').then((r) => {
+  analyser(new File([essai], 'essai.rdn'), 'essai.rdn', null, true).then((r) => {
     if (r.erreur || r.annule) {
       return;
     }
@@ -42,9 +42,10 @@ function majBoutons() {
   document.getElementById('effacer').disabled = routesEnAttente() > 0;
 }
 
-// Every route's files, byte for byte, in one zip, the folders chosen keeping their
-// layout (sous/dossier/NOM.txt), and the table. "Effacer" meanwhile drops it:
-// `generation` tells.
+// Every route's files, byte for byte, in one zip, under the names their cards give
+// them (the folders chosen keeping their layout), and the table; a file its card says
+// not to use is left out, and a text entry says which and why. "Effacer" meanwhile
+// drops it: `generation` tells.
 let generation = 0;
 async function toutTelecharger() {
   const bouton = document.getElementById('tout');
@@ -52,25 +53,29 @@ async function toutTelecharger() {
   const mienne = generation;
   const annule = () => generation !== mienne;
   bouton.disabled = true;
-  const pris = new Set(), entrees = [];
+  const entrees = [], laisses = [];
   const routes = routesConverties.slice();
   for (const [k, route] of routes.entries()) {
     annonces.textContent = remplir(TEXTES.preparation_archive, { k: k + 1, n: routes.length });
-    const r = await ecrire(route.fichier, route.chemin, route.offerts.map((o) => o.format));
+    const pris = route.offerts.filter((o) => !o.deconseille);
+    for (const o of route.offerts.filter((x) => x.deconseille)) {
+      laisses.push([o.entree, route.explication]);
+    }
+    const r = await ecrire(route.fichier, route.chemin, pris.map((o) => o.format));
     if (annule()) {
       return;
     }
-    const dossier = route.chemin.includes('/')
-      ? route.chemin.slice(0, route.chemin.lastIndexOf('/') + 1) : '';
     for (const f of r.fichiers || []) {
-      const o = route.offerts.find((x) => x.format === f.format);
-      entrees.push({ nom: nomUnique(dossier + o.nom, pris),
-                     octets: new Uint8Array(await f.blob.arrayBuffer()) });
+      const o = pris.find((x) => x.format === f.format);
+      entrees.push({ nom: o.entree, octets: new Uint8Array(await f.blob.arrayBuffer()) });
     }
   }
   if (nombreDeLignes() >= 2) {
-    entrees.push({ nom: nomUnique('rdn2pcx5.csv', pris),
-                   octets: new TextEncoder().encode(csvTableau()) });
+    entrees.push({ nom: CONSTANTES.nom_tableau, octets: new TextEncoder().encode(csvTableau()) });
+  }
+  if (laisses.length > 0) {
+    entrees.push({ nom: CONSTANTES.nom_laisses,
+                   octets: new TextEncoder().encode(await texte('laisses', [laisses])) });
   }
   const zip = await archiver(entrees, (part) => {
     annonces.textContent = remplir(TEXTES.compression, { pourcent: Math.floor(part * 100) });

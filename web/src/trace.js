@@ -38,15 +38,31 @@ export function dessinTrace(points, idRoute, r) {
   svg.dataset.echelle = String(echelle);
   // The profile's point, moved by its cursor.
   svg.append(element('svg:circle', { class: 'point-profil', r: taille * 0.7, cx: xs[0], cy: ys[0] }));
-  // A scale bar of a round length, about a fifth of the width, bottom left.
+  // A scale bar of a round length, about a fifth of the width, in the corner where
+  // neither the track nor its marks are: its label over none of them.
   const kmParUnite = 6371.0088 * Math.PI / 180;
   const largeurKm = (maxX - minX + 2 * marge) * kmParUnite;
   const barreKm = pasRond(largeurKm / 5, 1);
-  const bx = minX - marge * 0.5, by = maxY + marge * 0.6, lu = barreKm / kmParUnite;
+  const lu = barreKm / kmParUnite;
   const police = (maxY - minY + 2 * marge) * 0.035;
+  const coins = [[false, true], [true, true], [false, false], [true, false]].map(([droite, bas]) => {
+    const x0 = droite ? maxX + marge * 0.5 - lu : minX - marge * 0.5;
+    const yBarre = bas ? maxY + marge * 0.6 : minY - marge * 0.6;
+    const yTexte = bas ? yBarre - police * 0.4 : yBarre + police * 1.1;
+    const boite = [x0, bas ? yTexte - police : yBarre, x0 + lu, bas ? yBarre : yTexte + police * 0.2];
+    let libre = Infinity;
+    for (let i = 0; i < xs.length; ++i) {
+      const dx = Math.max(boite[0] - xs[i], 0, xs[i] - boite[2]);
+      const dy = Math.max(boite[1] - ys[i], 0, ys[i] - boite[3]);
+      libre = Math.min(libre, Math.hypot(dx, dy));
+    }
+    return { x0, yBarre, yTexte, droite, libre };
+  });
+  const coin = coins.reduce((a, b) => (b.libre > a.libre ? b : a));
   svg.append(element('svg:g', { class: 'echelle' },
-    element('svg:line', { x1: bx, x2: bx + lu, y1: by, y2: by }),
-    element('svg:text', { x: bx, y: by - police * 0.4, 'font-size': police },
+    element('svg:line', { x1: coin.x0, x2: coin.x0 + lu, y1: coin.yBarre, y2: coin.yBarre }),
+    element('svg:text', { x: coin.droite ? coin.x0 + lu : coin.x0, y: coin.yTexte, 'font-size': police,
+                          'text-anchor': coin.droite ? 'end' : 'start' },
             barreKm >= 1 ? `${FORMAT_ENTIER.format(barreKm)} km` : `${FORMAT_ENTIER.format(barreKm * 1000)} m`)));
   // The direction of travel: an arrow along the track every few kilometres.
   const total = points[points.length - 1].dist;

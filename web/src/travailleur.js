@@ -81,9 +81,9 @@ async function surLaRoute(fichier, chemin, progres, travail) {
 const methodes = {
   // The check's findings, verdict and texts, the measures, the points to draw and
   // the table's row.
-  analyser({ fichier, chemin, points, marques, listes }, progres) {
+  analyser({ fichier, chemin, points, marques, listes, essai }, progres) {
     return surLaRoute(fichier, chemin, progres,
-                      (m, taille) => m.analyser_zone(taille, chemin, points, marques, listes));
+                      (m, taille) => m.analyser_zone(taille, chemin, points, marques, listes, essai));
   },
   // The route's files in the formats named, each as a Blob of its own.
   ecrire({ fichier, chemin, formats }, progres) {

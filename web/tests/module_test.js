@@ -43,8 +43,9 @@ const routes = {
     m.zone_entree(octets.length).zone.set(octets);
     return octets.length;
   };
-  const analyser = (octets, chemin = 'route.rdn') =>
-    m.analyser_zone(charger(octets), chemin, 4000, 300, 1e6);
+  // A trial run, which takes no name of the batch's; `noms` for one that does.
+  const analyser = (octets, chemin = 'route.rdn', noms = false) =>
+    m.analyser_zone(charger(octets), chemin, 4000, 300, 1e6, !noms);
   const ecrire = (octets, chemin, formats) => {
     const r = m.ecrire_zone(charger(octets), chemin, formats);
     // The next call may move the module's memory: each file copied at once.
@@ -175,6 +176,30 @@ const routes = {
   assert.deepStrictEqual([montee.mesures.sommet, montee.mesures.point_bas], [51, 1]);
   assert.strictEqual(analyser(texte('guyane')).textes.marche, 'Pas de temps de marche : la ' +
     'route ne donne aucune altitude, et la règle DIN 33466 compte les montées et les descentes.');
+
+  // Names from anywhere, as the zip will hold the files and the cards will offer
+  // them: inside their folder, every component a plain name of Windows', no two
+  // alike without case; the titles told apart as chosen.
+  const noms = [
+    ['d/../../evil.rdn', 'd/../../evil.rdn', ['d/__/__/evil.gpx', 'd/__/__/evil.txt']],
+    ['d/..\\..\\evil.rdn', 'd/..\\..\\evil.rdn', ['d/__/__/evil (2).gpx', 'd/__/__/evil (2).txt']],
+    ['Alpes/lac.rdn', 'Alpes/lac.rdn', ['Alpes/lac.gpx', 'Alpes/lac.txt']],
+    ['Alpes/Lac.rdn', 'Alpes/Lac.rdn', ['Alpes/Lac (2).gpx', 'Alpes/Lac (2).txt']],
+    ['Alpes/lac.rdn', 'Alpes/lac (2).rdn', ['Alpes/lac (3).gpx', 'Alpes/lac (3).txt']],
+    ['lac.RDN', 'lac.RDN', ['lac.gpx', 'lac.txt']],
+    ['CON.rdn', 'CON.rdn', ['CON_.gpx', 'CON_.txt']],
+    ['x/aux', 'x/aux', ['x/aux_.gpx', 'x/aux_.txt']],
+    ['a:b*c?.rdn', 'a:b*c?.rdn', ['a_b_c_.gpx', 'a_b_c_.txt']],
+    ['a\nb<|>".rdn', 'a\nb<|>".rdn', ['a_b____.gpx', 'a_b____.txt']],
+    ['/C:/fin. /.rdn', '/C:/fin. /.rdn', ['C_/fin__/.rdn.gpx', 'C_/fin__/.rdn.txt']],
+    ['rdn2pcx5.csv', 'rdn2pcx5.csv', ['rdn2pcx5.gpx', 'rdn2pcx5.txt']],
+  ];
+  for (const [chemin, titre, entrees] of noms) {
+    const n = analyser(texte('exacte'), chemin, true);
+    assert.strictEqual(n.titre, titre, chemin);
+    assert.deepStrictEqual(n.offerts.map((o) => o.entree), entrees, chemin);
+    assert.deepStrictEqual(n.offerts.map((o) => o.nom), entrees.map((e) => e.split('/').pop()), chemin);
+  }
 
   const cli = process.env.RDN2PCX5_CLI;
   if (!cli) {

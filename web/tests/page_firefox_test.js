@@ -87,6 +87,22 @@ async function octetsDuLien(page, selecteur) {
       assert.ok(profil.police >= 12, `étiquettes de ${profil.police} px à ${largeur} px`);
       assert.strictEqual(profil.geste, 'pan-y');
     }
+    // Long texts wrap in this engine too: a 5,000-character description, an address
+    // and a 245-character name scroll nothing sideways on a 390 px phone.
+    const longue = path.join(travail, `${'n'.repeat(245)}.rdn`);
+    fs.writeFileSync(longue, '<RANDO>\r\n\t<INFORMATIONS>\r\n\t\t<DESCRIPTION>' + 'x'.repeat(5000) +
+      ' https://ignrando.fr/fr/parcours/' + 'a'.repeat(150) + '</DESCRIPTION>\r\n\t</INFORMATIONS>\r\n' +
+      '\t\t<POSITION>45.123456,6.123456</POSITION>\r\n\t\t<ALTITUDE>1234.567</ALTITUDE>\r\n');
+    const telephone = await navigateur.newPage();
+    telephone.setDefaultTimeout(0);
+    telephone.on('pageerror', (e) => erreurs.push(String(e)));
+    await telephone.setViewport({ width: 390, height: 844 });
+    await telephone.goto('file://' + path.resolve(pageHtml));
+    await (await telephone.$('#fichiers')).uploadFile(longue);
+    await telephone.waitForFunction(() => document.querySelector('#resultats .bilan'), { timeout: 0 });
+    const large = await telephone.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(large <= 390, `la page fait ${large} px de large`);
+    await telephone.close();
     assert.deepStrictEqual(erreurs, [], 'erreurs de la page');
 
     // No worker to be had: each route chosen says so, none waits for ever.

@@ -91,7 +91,8 @@ async function attendreFichier(chemin) {
       }
       const lien = await page.$(`a[download="${sortie}"]`);
       assert.ok(lien, `lien ${sortie}`);
-      assert.strictEqual(await lien.evaluate((a) => a.textContent), `Télécharger ${sortie}`);
+      // The name isolated in its link's text, so that no mark in it turns the text.
+      assert.strictEqual(await lien.evaluate((a) => a.textContent), `Télécharger \u2068${sortie}\u2069`);
       await lien.click();
       const octets = await attendreFichier(path.join(telechargements, sortie));
       assert.ok(octets.equals(fs.readFileSync(path.join(donnees, sortie))), `${sortie} : octets`);
@@ -156,7 +157,7 @@ async function attendreFichier(chemin) {
     assert.strictEqual(vue.explication, 'Le fichier PCX5 déplace 2 points : un GPS les placera ' +
       'jusqu\'à 11\u202f607,2 km de leur vraie position. N\'utilisez pas le fichier PCX5 pour ' +
       'cette route : prenez le fichier GPX, qui garde chaque point exact.');
-    assert.deepStrictEqual(vue.liens, ['Télécharger guyane.gpx', 'Télécharger guyane.txt']);
+    assert.deepStrictEqual(vue.liens, ['Télécharger \u2068guyane.gpx\u2069', 'Télécharger \u2068guyane.txt\u2069']);
     assert.strictEqual(vue.pcx5Deconseille, 'deconseille');
     assert.strictEqual(vue.fichiers, 'GPX : pour les téléphones et les GPS de ces quinze ' +
                        'dernières années. PCX5 : pour les anciens GPS qui ne lisent que lui.');
@@ -191,7 +192,7 @@ async function attendreFichier(chemin) {
     await page.keyboard.press('PageUp');
     assert.strictEqual(await curseur.evaluate((c) => c.getAttribute('aria-valuetext')), '15,7 km, 41 m');
     assert.strictEqual(await curseur.evaluate((c) => c.getAttribute('aria-label')),
-                       'Point du profil de guyane.rdn');
+                       'Point du profil de \u2068guyane.rdn\u2069');
     // At 1366×768 the track and the profile fit on one screen, the locator beside the
     // track; the pointer over the track moves the profile's cursor.
     await page.setViewport({ width: 1366, height: 768 });
@@ -236,21 +237,25 @@ async function attendreFichier(chemin) {
       .filter((v) => ['serious', 'critical'].includes(v.impact) || v.id === 'region')
       .map((v) => `${v.id} : ${v.nodes.length}`));
     assert.deepStrictEqual(constatsAxe, [], 'axe-core');
-    assert.ok(noms.includes('link:Télécharger guyane.txt'), noms.join('\n'));
+    assert.ok(noms.includes('link:Télécharger \u2068guyane.txt\u2069'), noms.join('\n'));
     // The live region is read through its role and its words (checked above).
 
     // Every route's PCX5 and GPX files in one zip, byte for byte.
     const { unzipSync } = require(path.join(__dirname, '..', 'vendor', 'fflate.cjs'));
     await page.click('#tout');
     const zip = unzipSync(new Uint8Array(await attendreFichier(path.join(telechargements, 'rdn2pcx5.zip'))));
+    // A PCX5 file its card says not to use stays out; the zip says which and why.
     for (const nom of dorees.filter((n) => n !== 'vide.rdn')) {
-      const txt = nom.replace(/\.rdn$/, '.txt'), gpx = nom.replace(/\.rdn$/, '.gpx');
-      assert.ok(Buffer.from(zip[txt]).equals(fs.readFileSync(path.join(donnees, txt))), `zip : ${txt}`);
+      const gpx = nom.replace(/\.rdn$/, '.gpx');
       assert.ok(Buffer.from(zip[gpx]).equals(fs.readFileSync(path.join(travail, gpx))), `zip : ${gpx}`);
     }
     assert.deepStrictEqual(Object.keys(zip).sort(),
-      ['bordures.gpx', 'bordures.txt', 'boucle.gpx', 'boucle.txt', 'guyane.gpx', 'guyane.txt',
-       'longue.gpx', 'longue.txt', 'rdn2pcx5.csv']);
+      ['LISEZ-MOI.txt', 'bordures.gpx', 'boucle.gpx', 'guyane.gpx', 'longue.gpx', 'longue.txt',
+       'rdn2pcx5.csv']);
+    const lisezMoi = Buffer.from(zip['LISEZ-MOI.txt']).toString('utf8');
+    for (const txt of ['bordures.txt', 'boucle.txt', 'guyane.txt']) {
+      assert.ok(lisezMoi.includes(`\r\n${txt}\r\n  `), lisezMoi);
+    }
     // The batch's table: a row per route, each a link to its card, sorted as French
     // sorts, filtered by verdict, and the same rows as CSV in the zip.
     const csv = Buffer.from(zip['rdn2pcx5.csv']).toString('utf8');
@@ -480,8 +485,8 @@ async function attendreFichier(chemin) {
     await page.click('#tout');
     const octetsZip = await attendreFichier(path.join(telechargements, 'rdn2pcx5.zip'));
     const zipDossier = unzipSync(new Uint8Array(octetsZip));
-    const attendus = ['rando/a.gpx', 'rando/a.txt', 'rando/sous/Pyrénées.gpx',
-                      'rando/sous/Pyrénées.txt', 'rando/sous/b.gpx', 'rando/sous/b.txt', 'rdn2pcx5.csv'];
+    const attendus = ['LISEZ-MOI.txt', 'rando/a.gpx', 'rando/sous/Pyrénées.gpx', 'rando/sous/b.gpx',
+                      'rdn2pcx5.csv'];
     assert.deepStrictEqual(Object.keys(zipDossier).sort(), attendus);
     // Info-ZIP reads the names as UTF-8 and extracts files anyone can read.
     const extraits = path.join(travail, 'extraits');
@@ -499,7 +504,9 @@ async function attendreFichier(chemin) {
     await page.waitForFunction(() => document.querySelectorAll('#resultats .bilan').length === 3 &&
                                      !document.getElementById('tout').hidden &&
                                      !document.getElementById('tout').disabled, { timeout: 0 });
-    assert.ok(Buffer.from(zipDossier['rando/a.txt']).equals(fs.readFileSync(path.join(donnees, 'boucle.txt'))));
+    const aCli = path.join(travail, 'a.gpx');
+    execFileSync(process.env.RDN2PCX5_CLI, ['--gpx', path.join(rando, 'a.rdn'), aCli], { stdio: 'ignore' });
+    assert.ok(Buffer.from(zipDossier['rando/a.gpx']).equals(fs.readFileSync(aCli)));
 
     // On a phone, a finger on the profile puts the cursor there, and the profile keeps
     // the gesture from the browser, which still scrolls the page vertically.

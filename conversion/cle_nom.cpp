@@ -1,12 +1,12 @@
 #include "cle_nom.hpp"
 
-#include "conversion/caracteres.hpp"
+#include "caracteres.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-namespace cli {
+namespace conversion {
 
 namespace {
 
@@ -184,13 +184,13 @@ std::string cle_permissive(std::string_view nom) {
     bool en_attente = false;
     const auto rendre = [&] {
         if (en_attente) {
-            conversion::ajouter_utf8(cle, en_petite(attente));
+            ajouter_utf8(cle, en_petite(attente));
             en_attente = false;
         }
     };
     for (std::size_t i = 0; i < nom.size();) {
         std::uint32_t c = 0;
-        const std::size_t n = conversion::caractere_utf8(nom, i, c);
+        const std::size_t n = caractere_utf8(nom, i, c);
         if (n == 0) { // a byte that is no character stays itself
             rendre();
             cle += nom[i++];
@@ -211,4 +211,4 @@ std::string cle_permissive(std::string_view nom) {
     return cle;
 }
 
-} // namespace cli
+} // namespace conversion
