@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace conversion {
@@ -15,17 +16,27 @@ struct bilan_verification {
     // points whose track line has no altitude field: a PCX5 reader refuses the file
     std::size_t nb_sans_altitude = 0;
     std::size_t nb_altitudes_fausses = 0; // altitudes a PCX5 reader reads as another number
+    // "<ALTITUDE>" tags where the reader does not look: no file takes their altitude
+    std::size_t nb_altitudes_ignorees = 0;
     // the points the route announces (<NB_ETAPES>), when it says
     std::optional<std::size_t> nb_annonces;
+    // Its digits as written, for a count past what nb_annonces holds.
+    std::string texte_annonce;
+    // What the route announces when it is no count ("+4", "-4"), as written.
+    std::string annonce_illisible;
     // Over every inexact point, the farthest a PCX5 reader puts one from the route's
     // coordinates, in km; NaN when there is none or none can be read.
     double ecart_max_km = NAN;
     // Every point the route announces is in it: POSITION lines and tags passed over
     // alike. A route cut short on its disk holds fewer.
-    bool complet() const noexcept { return !nb_annonces || *nb_annonces == nb_points + nb_ignores; }
+    // An announcement that is no count says nothing for certain.
+    bool complet() const noexcept {
+        return annonce_illisible.empty() &&
+               (!nb_annonces || *nb_annonces == nb_points + nb_ignores);
+    }
     bool exact() const noexcept {
         return nb_inexacts == 0 && nb_ignores == 0 && nb_sans_altitude == 0 &&
-               nb_altitudes_fausses == 0;
+               nb_altitudes_fausses == 0 && nb_altitudes_ignorees == 0;
     }
     // Nothing in the route that looks like a point at all.
     bool sans_position() const noexcept { return nb_points == 0 && nb_ignores == 0; }
@@ -46,6 +57,12 @@ struct constat {
         // the route announces another number of points than it holds: `point` is the
         // number it holds, `ligne` the announcing line, `route` the number announced
         etapes,
+        // an "<ALTITUDE>" tag where the reader does not look: `point` is the point
+        // read last
+        altitude_ignoree,
+        // the route announces a number of points that is no count: `ligne` the
+        // announcing line, `route` what it announces
+        etapes_illisible,
     };
     genre quoi;
     std::size_t point; // the point's number; ignored: the points read before it

@@ -27,6 +27,7 @@ rapport convertir(source_route& route, cible_sortie& sortie, const format_sortie
         c->ecrire(sortie.flux(), nom_trace, r.description);
         r.nb_ecrits = c->nb_ecrits();
         r.nb_laisses = c->nb_laisses(r.bilan);
+        r.nb_altitudes_laissees = c->nb_altitudes_laissees(r.bilan);
     });
     route.fermer();
     sortie.fermer();

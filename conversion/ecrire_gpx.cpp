@@ -15,11 +15,15 @@ namespace conversion {
 namespace {
 
 // The text `texte` begins with when it is a decimal number ("-21.1234567"; a plus
-// sign, which GPX's numbers may not carry, left out), the rest left in `texte`.
+// sign, which GPX's numbers may not carry, left out), the rest left in `texte`. "+-1"
+// is no number: its minus sign would be one the route does not give.
 std::optional<std::string_view> decimal(std::string_view& texte) {
     std::string_view reste = texte;
     if (reste.starts_with('+')) {
         reste.remove_prefix(1);
+        if (reste.starts_with('-')) {
+            return std::nullopt;
+        }
     }
     const auto nombre = prefixe_decimal(reste);
     if (nombre) {
@@ -66,6 +70,11 @@ points_gpx::morceau points_gpx::garder(std::string_view texte) {
 // GPX 1.1 wants -90 <= lat <= 90 and -180 <= lon < 180, judged on the text: 180 is
 // written as -180, the same meridian.
 void points_gpx::position(std::string_view ligne) {
+    // The last ALTITUDE line decides: the point before this one kept none exactly.
+    if (altitude_laissee_) {
+        ++altitudes_laissees_;
+        altitude_laissee_ = false;
+    }
     std::string_view reste = caracteres(ligne, 13, ligne.size());
     const auto lat = decimal(reste);
     bool lu = lat && comparer_a(*lat, "90") <= 0 && reste.starts_with(',');
@@ -108,16 +117,22 @@ void points_gpx::altitude(std::string_view ligne) {
     }
     std::string_view sans_plus =
         texte.substr(std::min(texte.find_first_not_of(" \t"), texte.size()));
+    std::optional<nombre_lu> nombre;
+    std::string sans_signe;
     if (sans_plus.starts_with('+')) {
-        // The same line without its plus sign, read as any other.
-        std::string sans_signe(ligne.substr(0, ligne.size() - sans_plus.size()));
+        // The same line without its plus sign, read as any other; "+-1" is none.
+        sans_signe.assign(ligne.substr(0, ligne.size() - sans_plus.size()));
         sans_signe.append(sans_plus.substr(1));
-        const std::optional<nombre_lu> nombre = altitude_de_ligne(sans_signe);
-        points_.back().ele = nombre ? garder(nombre->texte) : morceau{};
-        return;
+        if (!sans_plus.substr(1).starts_with('-')) {
+            nombre = altitude_de_ligne(sans_signe);
+        }
+    } else {
+        nombre = altitude_de_ligne(ligne);
     }
-    const std::optional<nombre_lu> nombre = altitude_de_ligne(ligne);
     points_.back().ele = nombre ? garder(nombre->texte) : morceau{};
+    // An altitude the route gives and the file cannot: left out, and counted.
+    const std::string_view entre = sans_plus.substr(0, sans_plus.find('<'));
+    altitude_laissee_ = !nombre && entre.find_first_not_of(" \t") != std::string_view::npos;
 }
 
 std::string texte_xml(std::string_view octets) {

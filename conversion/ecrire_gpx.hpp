@@ -27,6 +27,11 @@ public:
 
     // POSITION lines whose point was left out.
     std::size_t nb_ignores() const noexcept { return ignores_; }
+    // ALTITUDE lines of points kept whose text is not a number: left out of the
+    // point.
+    std::size_t nb_altitudes_laissees() const noexcept {
+        return altitudes_laissees_ + (altitude_laissee_ ? 1 : 0);
+    }
     // Points kept, that the file will hold.
     std::size_t nb_points() const noexcept { return points_.size(); }
 
@@ -52,8 +57,9 @@ private:
 
     std::string textes_; // every point's texts, one after the other
     std::vector<point> points_;
-    bool dernier_garde_ = false; // the last POSITION line gave a point
-    std::size_t ignores_ = 0;
+    bool dernier_garde_ = false;    // the last POSITION line gave a point
+    bool altitude_laissee_ = false; // the last point's altitude so far is left out
+    std::size_t ignores_ = 0, altitudes_laissees_ = 0;
 };
 
 // A text for XML: valid UTF-8 (a byte that is not becomes U+FFFD), without the

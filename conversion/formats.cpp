@@ -41,6 +41,9 @@ public:
     std::size_t nb_laisses(const bilan_verification& b) const noexcept override {
         return p_.nb_ignores() + b.nb_ignores;
     }
+    std::size_t nb_altitudes_laissees(const bilan_verification& b) const noexcept override {
+        return p_.nb_altitudes_laissees() + b.nb_altitudes_ignorees;
+    }
 
 private:
     points_gpx p_;

@@ -26,6 +26,12 @@ public:
     // finds out of place among them.
     virtual std::size_t nb_ecrits() const noexcept = 0;
     virtual std::size_t nb_laisses(const bilan_verification& b) const noexcept = 0;
+    // The route's altitudes that it cannot give exactly and leaves out of its points;
+    // a format that copies the route's bytes leaves none, the check judges them.
+    virtual std::size_t nb_altitudes_laissees(const bilan_verification& b) const noexcept {
+        static_cast<void>(b);
+        return 0;
+    }
 };
 
 // One output format: a row of the table below, which every front end walks (the

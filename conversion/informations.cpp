@@ -2,8 +2,10 @@
 
 #include "caracteres.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace conversion {
 
@@ -19,9 +21,9 @@ std::string_view sans_blancs(std::string_view t) {
     return t.substr(0, t.find_last_not_of(blancs) + 1);
 }
 
+// A count, digits alone: the largest a count holds past it.
 std::optional<std::size_t> entier(std::string_view t) {
-    t = sans_blancs(t);
-    if (t.empty() || t.size() > 18) {
+    if (t.empty()) {
         return std::nullopt;
     }
     std::size_t n = 0;
@@ -29,16 +31,26 @@ std::optional<std::size_t> entier(std::string_view t) {
         if (c < '0' || c > '9') {
             return std::nullopt;
         }
-        n = n * 10 + static_cast<std::size_t>(c - '0');
+        const auto chiffre = static_cast<std::size_t>(c - '0');
+        n = n > (std::numeric_limits<std::size_t>::max() - chiffre) / 10
+                ? std::numeric_limits<std::size_t>::max()
+                : n * 10 + chiffre;
     }
     return n;
 }
 
+// A character XML 1.0 allows in a document.
+bool caractere_xml(std::uint32_t c) {
+    return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c <= 0xd7ff) ||
+           (c >= 0xe000 && c <= 0xfffd) || (c >= 0x10000 && c <= 0x10ffff);
+}
+
 // The character an XML escape at the start of `t` stands for ("&amp;", "&#233;",
-// "&#xE9;"), and the escape's length; 0 when it is none.
+// "&#xE9;", leading zeros or not; U+FFFD for a reference to no character XML
+// allows), and the escape's length; 0 when it is none.
 std::size_t echappement(std::string_view t, std::uint32_t& point) {
     const std::size_t fin = t.find(';');
-    if (fin == std::string_view::npos || fin > 10) {
+    if (fin == std::string_view::npos) {
         return 0;
     }
     const std::string_view nom = t.substr(1, fin - 1);
@@ -68,16 +80,28 @@ std::size_t echappement(std::string_view t, std::uint32_t& point) {
         } else {
             return 0;
         }
-        p = p * (hexa ? 16 : 10) + v;
-        if (p > 0x10ffff) {
-            return 0;
+        // Past the last character, any further digit keeps it past.
+        p = p > 0x10ffff ? p : p * (hexa ? 16 : 10) + v;
+    }
+    point = caractere_xml(p) ? p : 0xfffd;
+    return fin + 1;
+}
+
+// The route's own structure, which a description left open never reads on into: a
+// line that begins with one of its tags, or with a closing tag other than the
+// description's, ends it.
+bool balise_de_la_route(std::string_view t) {
+    t.remove_prefix(std::min(t.find_first_not_of(" \t"), t.size()));
+    if (t.starts_with("</")) {
+        return !t.starts_with(ferme_desc);
+    }
+    for (const std::string_view b : {"<RANDO", "<INFORMATIONS", "<NB_ETAPES", "<DESCRIPTION",
+                                     "<ETAPE", "<POSITION", "<ALTITUDE"}) {
+        if (t.starts_with(b)) {
+            return true;
         }
     }
-    if (p == 0 || (p >= 0xd800 && p < 0xe000)) {
-        return 0;
-    }
-    point = p;
-    return fin + 1;
+    return false;
 }
 
 // XML's escapes read, and CDATA sections taken as they are.
@@ -119,7 +143,14 @@ void informations_route::chercher(std::string_view texte) {
                 vu_nb_etapes_ = true;
                 ligne_nb_etapes_ = numero_ligne_;
                 if (fin != std::string_view::npos) {
-                    nb_etapes_ = entier(texte.substr(0, fin));
+                    const std::string_view annonce = sans_blancs(texte.substr(0, fin));
+                    nb_etapes_ = entier(annonce);
+                    if (nb_etapes_) {
+                        texte_nb_etapes_ = annonce.substr(
+                            std::min(annonce.find_first_not_of('0'), annonce.size() - 1));
+                    } else {
+                        annonce_illisible_ = std::string(annonce.substr(0, 40));
+                    }
                 }
             }
             if (fin == std::string_view::npos) {
@@ -151,7 +182,13 @@ void informations_route::chercher(std::string_view texte) {
     }
 }
 
-void informations_route::continuer_description(std::string_view texte) {
+bool informations_route::continuer_description(std::string_view texte, bool point) {
+    if (point || balise_de_la_route(texte)) {
+        // Left open: what came before is the description, cut short.
+        coupee_ = true;
+        en_description_ = false;
+        return false;
+    }
     const std::size_t fin = texte.find(ferme_desc);
     garder("\n");
     garder(texte.substr(0, fin));
@@ -159,22 +196,39 @@ void informations_route::continuer_description(std::string_view texte) {
         coupee_ = true;
     }
     en_description_ = fin == std::string_view::npos && !coupee_;
+    return true;
 }
 
 void informations_route::garder(std::string_view texte) {
     if (coupee_) {
         return;
     }
+    // Blanks before the text take no room: it is kept whatever precedes it.
+    if (description_.empty()) {
+        texte.remove_prefix(std::min(texte.find_first_not_of(blancs), texte.size()));
+    }
     const std::size_t place = description_max - description_.size();
     if (texte.size() > place) {
         texte = texte.substr(0, place);
+        // Never inside an escape: one begun in the last bytes goes whole.
+        const std::size_t esperluette = texte.rfind('&');
+        if (esperluette != std::string_view::npos && texte.size() - esperluette <= 16 &&
+            texte.find(';', esperluette) == std::string_view::npos) {
+            texte = texte.substr(0, esperluette);
+        }
         coupee_ = true;
     }
     description_.append(texte);
 }
 
 std::string informations_route::description() const {
-    std::string texte(sans_blancs(lire_xml(utf8_de_cp1252(description_))));
+    std::string lue = lire_xml(utf8_de_cp1252(description_));
+    // Control characters, which no file or page may carry, as the GPX file drops them.
+    std::erase_if(lue, [](char c) {
+        const auto o = static_cast<unsigned char>(c);
+        return o < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    });
+    std::string texte(sans_blancs(lue));
     if (coupee_ && !texte.empty()) {
         texte += "\u2026";
     }

@@ -13,8 +13,10 @@ struct rapport {
     bilan_verification bilan;   // the route check, made on the same reading
     std::size_t nb_ecrits = 0;  // points the output holds
     std::size_t nb_laisses = 0; // points of the route the output leaves out
-    bool termine = false;       // the output written whole and closed
-    std::string description;    // the route's own, as UTF-8 text; empty when it has none
+    // altitudes of the route that the output leaves out of points it holds
+    std::size_t nb_altitudes_laissees = 0;
+    bool termine = false;    // the output written whole and closed
+    std::string description; // the route's own, as UTF-8 text; empty when it has none
 };
 
 } // namespace conversion

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
 
 namespace conversion::textes {
 
@@ -22,12 +23,24 @@ std::string problemes(const bilan_verification& b, chiffres c = chiffres::bruts)
         texte += ", " + entier(b.nb_altitudes_fausses, c) +
                  (b.nb_altitudes_fausses >= 2 ? " altitudes fausses" : " altitude fausse");
     }
+    if (b.nb_altitudes_ignorees != 0) {
+        texte += ", " + entier(b.nb_altitudes_ignorees, c) +
+                 (b.nb_altitudes_ignorees >= 2 ? " altitudes ignorées" : " altitude ignorée");
+    }
     return texte;
 }
 
-// "la route annonce 500 points, en contient 498": what a file cut short looks like.
+// "la route annonce 500 points, en contient 498": what a file cut short looks like;
+// "la route annonce « +4 » points, ce qui n'est pas un nombre".
 std::string annonce(const bilan_verification& b, chiffres c = chiffres::bruts) {
-    return "la route annonce " + nombre_de(*b.nb_annonces, "point", c) + ", en contient " +
+    if (!b.annonce_illisible.empty()) {
+        return "la route annonce « " + b.annonce_illisible +
+               " » points, ce qui n'est pas un nombre";
+    }
+    const std::string annonces = *b.nb_annonces == std::numeric_limits<std::size_t>::max()
+                                     ? b.texte_annonce + " points"
+                                     : nombre_de(*b.nb_annonces, "point", c);
+    return "la route annonce " + annonces + ", en contient " +
            entier(b.nb_points + b.nb_ignores, c);
 }
 
@@ -99,6 +112,8 @@ std::string constat(const conversion::constat& c, citation citer) {
     switch (c.quoi) {
     case constat::genre::ignore:
         return "point ignoré, étiquette POSITION hors des colonnes 4 à 11";
+    case constat::genre::altitude_ignoree:
+        return "altitude ignorée, étiquette ALTITUDE hors des colonnes 4 à 11";
     case constat::genre::sans_altitude:
         return "point " + std::to_string(c.point) +
                " : sans altitude : un lecteur PCX5 refuse tout le fichier";
@@ -113,6 +128,10 @@ std::string constat(const conversion::constat& c, citation citer) {
     case constat::genre::etapes:
         return "la route annonce " + cite(c.route, citer) +
                (c.route == "0" || c.route == "1" ? " point" : " points") + ", en contient " +
+               std::to_string(c.point);
+    case constat::genre::etapes_illisible:
+        return "la route annonce « " + cite(c.route, citer) +
+               " » points, ce qui n'est pas un nombre ; elle en contient " +
                std::to_string(c.point);
     case constat::genre::inexact:
         break;
@@ -148,7 +167,14 @@ std::string avertissement_gpx(const rapport& r) {
                                     : nombre_de(r.nb_laisses, "point") +
                                           (r.nb_laisses >= 2 ? " ignorés, " : " ignoré, ") +
                                           std::to_string(r.nb_ecrits) + " dans le fichier GPX";
-    return joindre({incomplet, laisses});
+    const std::string altitudes =
+        r.nb_altitudes_laissees == 0
+            ? std::string()
+            : nombre_de(r.nb_altitudes_laissees, "altitude") +
+                  (r.nb_altitudes_laissees >= 2 ? " laissées" : " laissée") +
+                  " hors du fichier GPX (pas un nombre, ou étiquette ALTITUDE hors des colonnes 4 "
+                  "à 11)";
+    return joindre({incomplet, laisses, altitudes});
 }
 
 std::string nom_trace(std::string_view nom_fichier) {

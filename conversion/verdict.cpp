@@ -40,7 +40,7 @@ bool points_en_cause(const bilan_verification& b) noexcept {
     const bool negligeable = b.nb_inexacts == 0 || (std::isfinite(b.ecart_max_km) &&
                                                     b.ecart_max_km < ecart_negligeable_km);
     return !negligeable || b.nb_ignores != 0 || b.nb_sans_altitude != 0 ||
-           b.nb_altitudes_fausses != 0;
+           b.nb_altitudes_fausses != 0 || b.nb_altitudes_ignorees != 0;
 }
 
 verdict verdict_de(const bilan_verification& b) noexcept {

@@ -3,6 +3,7 @@
 #include "distances.hpp"
 #include "ligne_trace.hpp"
 #include "nombres.hpp"
+#include "observateur_positions.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -66,7 +67,11 @@ public:
         std::string_view route = caracteres(position, 13, position.size());
         if (const auto lat = prefixe_decimal(route); lat && route.starts_with(',')) {
             route.remove_prefix(1);
-            if (const auto lon = prefixe_decimal(route)) {
+            const auto lon = prefixe_decimal(route);
+            // The route's own number ends at its tag: a line cut where the reader
+            // stops may have cut it too.
+            if (lon &&
+                (route.starts_with('<') || (route.empty() && position.size() < longueur_lue))) {
                 lat_route = decimal_entier(*lat);
                 lon_route = decimal_entier(*lon);
             }
@@ -167,13 +172,18 @@ void verification::examiner_altitude() {
 
 void verification::terminer() {
     finir_point();
+    informations_.terminer();
     bilan_.nb_annonces = informations_.nb_etapes();
+    bilan_.texte_annonce = informations_.texte_nb_etapes();
+    if (informations_.annonce_illisible()) {
+        bilan_.annonce_illisible = *informations_.annonce_illisible();
+    }
     if (!bilan_.complet() && constats_ != nullptr) {
-        const std::string annonce = std::to_string(*bilan_.nb_annonces);
-        constats_->constater({constat::genre::etapes,
+        const bool illisible = !bilan_.annonce_illisible.empty();
+        constats_->constater({illisible ? constat::genre::etapes_illisible : constat::genre::etapes,
                               bilan_.nb_points + bilan_.nb_ignores,
                               informations_.ligne_nb_etapes(),
-                              annonce,
+                              illisible ? bilan_.annonce_illisible : bilan_.texte_annonce,
                               {},
                               NAN});
     }
@@ -184,6 +194,14 @@ void verification::noter_sans_altitude() {
     if (constats_ != nullptr) {
         constats_->constater(
             {constat::genre::sans_altitude, bilan_.nb_points, ligne_point_, {}, {}, NAN});
+    }
+}
+
+void verification::noter_altitude_ignoree() {
+    ++bilan_.nb_altitudes_ignorees;
+    if (constats_ != nullptr) {
+        constats_->constater(
+            {constat::genre::altitude_ignoree, bilan_.nb_points, numero_ligne_, {}, {}, NAN});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "caracteres.hpp"
 #include "constats.hpp"
 #include "informations.hpp"
+#include "observateur_positions.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -13,11 +14,13 @@
 namespace conversion {
 
 // Whether a PCX5 reader gets the coordinates of a POSITION line back from its
-// track line, reading it as such a reader does: the line split at blanks, the
-// hemisphere taken from each word's letter (a minus sign after it is passed over,
-// so that a southern latitude comes back north), the rest read as a whole number;
-// against the route's two numbers after character 12, within 5e-7, decided on
-// their decimal texts. The careful way, for any line.
+// track line, reading it as such a reader does: the line split at blanks, word 2 the
+// latitude and word 3 the longitude whatever the number of words, the hemisphere
+// taken from each word's letter (a minus sign after it is passed over, so that a
+// southern latitude comes back north), the rest read as a whole number; against the
+// route's two numbers after character 12 (a comma between them, then the closing tag
+// or the line's end: "6.37 394" is no number), within 5e-7, decided on their decimal
+// texts. The careful way, for any line.
 bool coordonnees_conservees(std::string_view position);
 
 // Whether a PCX5 reader gets an ALTITUDE line's number back from the altitude
@@ -58,9 +61,11 @@ constexpr bool forme_reguliere(std::string_view position) noexcept {
     const char* p = position.data();
     const std::size_t longitude = p[22] == '-' ? 23 : 22;
     const std::size_t apres = longitude + 8;
+    // The route's number ends at its closing tag, or at the line's end when the
+    // reader kept the line whole.
     return position.size() >= apres && details::chiffre(p[12]) && details::coordonnee(p + 13) &&
            p[21] == ',' && details::coordonnee(p + longitude) &&
-           (position.size() == apres || !details::chiffre(p[apres]));
+           (position.size() == apres ? apres < longueur_lue : p[apres] == '<');
 }
 
 // Looks at every line of a route as the reader cuts it, in order, beside the reader.
@@ -83,7 +88,7 @@ public:
             examiner_position(ligne);
         }
         // The tag the reader takes starts at character 3 at the latest.
-        chercher_positions(ligne, 3);
+        chercher_etiquettes(ligne, 3);
     }
 
     // Any other line; `altitude` when the reader took it as an ALTITUDE line.
@@ -92,12 +97,15 @@ public:
         if (altitude) { // the last one decides, as in the track
             altitude_sure_ = colonne_reguliere(ligne);
             avec_altitude_ = altitude_sure_ || a_une_altitude(ligne);
-            if (!altitude_sure_ && bilan_.nb_points != 0) [[unlikely]] {
+            // Blanks in the POSITION columns move the altitude's word in the track
+            // line: its column alone does not say what the reader takes.
+            if ((!altitude_sure_ || !position_reguliere_) && bilan_.nb_points != 0) [[unlikely]] {
                 garder_altitude(ligne);
             }
         }
+        // An ALTITUDE line's own tag begins at its character 3.
         if (ligne.size() >= 10 && !(altitude && altitude_reguliere(ligne))) [[unlikely]] {
-            chercher_positions(ligne, 0);
+            chercher_etiquettes(ligne, altitude ? 3 : 0);
         }
     }
 
@@ -106,7 +114,7 @@ public:
     // line, which holds none unless a description runs over it.
     void information(std::string_view ligne, bool point) {
         if (!point || informations_.en_description()) {
-            informations_.ligne(ligne, numero_ligne_ + 1);
+            informations_.ligne(ligne, numero_ligne_ + 1, point);
         }
     }
 
@@ -185,7 +193,7 @@ private:
         if (bilan_.nb_points != 0) {
             if (!avec_altitude_) [[unlikely]] {
                 noter_sans_altitude();
-            } else if (!altitude_sure_) [[unlikely]] {
+            } else if (!altitude_sure_ || !position_reguliere_) [[unlikely]] {
                 examiner_altitude();
             }
         }
@@ -194,17 +202,24 @@ private:
     }
 
     // An ALTITUDE line as routes write it ("\t\t<ALTITUDE>1234.567</ALTITUDE>")
-    // leaves no room for "<POSITION>" between its two tags.
+    // leaves no room for another tag between its two.
     static bool altitude_reguliere(std::string_view ligne) noexcept {
         constexpr std::size_t plus_courte = std::string_view("\t\t<ALTITUDE></ALTITUDE>").size();
         return ligne.size() >= plus_courte && ligne.size() < 33 && ligne[2] == '<' &&
                ligne[11] == '>' && ligne.ends_with("</ALTITUDE>");
     }
 
-    void chercher_positions(std::string_view ligne, std::size_t depuis) {
-        for (std::size_t i = ligne.find("<POSITION>", depuis); i != std::string_view::npos;
-             i = ligne.find("<POSITION>", i + 1)) {
-            noter_ignore();
+    // The "<POSITION>" and "<ALTITUDE>" tags from `depuis` on, where the reader
+    // does not look: a point, or an altitude, that no file takes.
+    void chercher_etiquettes(std::string_view ligne, std::size_t depuis) {
+        for (std::size_t i = ligne.find('<', depuis); i != std::string_view::npos;
+             i = ligne.find('<', i + 1)) {
+            const std::string_view suite = ligne.substr(i + 1, 9);
+            if (suite == "POSITION>") {
+                noter_ignore();
+            } else if (suite == "ALTITUDE>") {
+                noter_altitude_ignoree();
+            }
         }
     }
 
@@ -212,6 +227,7 @@ private:
     void garder_altitude(std::string_view ligne);
     void examiner_altitude();
     void noter_ignore();
+    void noter_altitude_ignoree();
     void noter_sans_altitude();
 
     observateur_constats* constats_;

@@ -222,9 +222,11 @@ TEST_F(Cli, Gpx) {
     const std::string nom_dore = "bordures été à pied";
     EXPECT_EQ(lire_octets(cible / "bordures.gpx"),
               bordures.replace(bordures.find(nom_dore), nom_dore.size(), "bordures"));
+    // Its altitude that is no number is left out of its point, and said.
     EXPECT_EQ(r.erreurs, cite(donnees / "bordures.rdn") +
-                             "attention : 2 points ignorés, 4 dans le fichier GPX (rdn2pcx5-cli "
-                             "--verifier " +
+                             "attention : 2 points ignorés, 4 dans le fichier GPX ; 1 altitude "
+                             "laissée hors du fichier GPX (pas un nombre, ou étiquette ALTITUDE "
+                             "hors des colonnes 4 à 11) (rdn2pcx5-cli --verifier " +
                              utf8(donnees / "bordures.rdn") + ")\n");
 
     // The route is never the output; an output keeps its bytes when the route fails.

@@ -12,7 +12,7 @@ using namespace std::string_literals;
 
 struct gpx {
     std::string octets;
-    std::size_t ignores;
+    std::size_t ignores, altitudes_laissees;
 };
 
 gpx ecrire(const std::string& route, std::string_view nom = "r") {
@@ -21,7 +21,7 @@ gpx ecrire(const std::string& route, std::string_view nom = "r") {
     conversion::lire_rdn(source, nullptr, nullptr, &points);
     std::stringbuf sortie;
     conversion::ecrire_gpx(sortie, points, nom);
-    return {sortie.str(), points.nb_ignores()};
+    return {sortie.str(), points.nb_ignores(), points.nb_altitudes_laissees()};
 }
 
 // The track's points, one line each, as the file holds them.
@@ -114,10 +114,41 @@ TEST(EcrireGpx, LesPointsCommeLaRouteLesEcrit) {
                  "      <trkpt lat=\"45.1\" lon=\"6.1\"/>\n", 1},
              cas{"ctrl_z", position("45.1,6.1") + "\x1a" + position("45.2,6.2"),
                  "      <trkpt lat=\"45.1\" lon=\"6.1\"/>\n", 0},
+             // "+-" is no number: its minus sign is none the route gives.
+             cas{"plus_moins",
+                 position("45.1,+-0") + position("+-45.1,6.1") + position("45.2,6.2") +
+                     altitude("+-1"),
+                 "      <trkpt lat=\"45.2\" lon=\"6.2\"/>\n", 2},
          }) {
         const gpx g = ecrire(c.route);
         EXPECT_EQ(points_de(g.octets), c.points) << c.nom;
         EXPECT_EQ(g.ignores, c.ignores) << c.nom;
+    }
+}
+
+// An altitude the file cannot give exactly is left out of its point and counted:
+// not a number, or the last ALTITUDE line of a point saying none; a blank one is no
+// altitude at all.
+TEST(EcrireGpx, AltitudesLaisseesComptees) {
+    struct cas {
+        const char* nom;
+        std::string route;
+        std::size_t laissees;
+    };
+    for (const cas& c : {
+             cas{"nombres",
+                 position("45.1,6.1") + altitude("12") + position("45.2,6.2") + altitude("+15"), 0},
+             cas{"pas_des_nombres",
+                 position("45.1,6.1") + altitude("haut") + position("45.2,6.2") + altitude("+-1") +
+                     position("45.3,6.3") + altitude("1.2.3"),
+                 3},
+             cas{"la_derniere_decide",
+                 position("45.1,6.1") + altitude("haut") + altitude("12") + position("45.2,6.2") +
+                     altitude("12") + altitude("x"),
+                 1},
+             cas{"blanche", position("45.1,6.1") + altitude("   "), 0},
+         }) {
+        EXPECT_EQ(ecrire(c.route).altitudes_laissees, c.laissees) << c.nom;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -69,7 +70,7 @@ TEST(Informations, CeQueLaRouteDitDElleMeme) {
         {"échappements XML",
          "<DESCRIPTION>A &amp; B &lt;C&gt; &#233;&#xE9; &quot;&apos; &nbsp; &#0; &#xD800;"
          "</DESCRIPTION>\n",
-         std::nullopt, "A & B <C> éé \"' &nbsp; &#0; &#xD800;"},
+         std::nullopt, "A & B <C> éé \"' &nbsp; \ufffd \ufffd"},
         {"CDATA", "<DESCRIPTION><![CDATA[a &amp; <b>]]></DESCRIPTION>\n", std::nullopt,
          "a &amp; <b>"},
         {"sur plusieurs lignes",
@@ -85,6 +86,30 @@ TEST(Informations, CeQueLaRouteDitDElleMeme) {
         {"dans une autre ligne", "<NOM>x<DESCRIPTION>non</DESCRIPTION></NOM>\n", std::nullopt, ""},
         {"trop longue", "<DESCRIPTION>" + longues_lignes + "</DESCRIPTION>\n", std::nullopt,
          longues_lignes.substr(0, informations_route::description_max) + "\u2026"},
+        // References as XML 1.0 reads them: leading zeros, and no character XML
+        // refuses; no control character but tab and line ends, whatever wrote it.
+        {"références et contrôles",
+         "<DESCRIPTION>&#1;&#x110000;&#x0000000041;&#0065;a\x01"
+         "b\x1b"s +
+             '\0' + "c\td</DESCRIPTION>\n",
+         std::nullopt, "\ufffd\ufffdAAabc\td"},
+        // Left open, it never reads on into the route's structure or its points, and
+        // says it was cut.
+        {"laissée ouverte", "\t\t<DESCRIPTION>Tour du lac\r\n\t</INFORMATIONS>\r\n", std::nullopt,
+         "Tour du lac\u2026"},
+        {"laissée ouverte avant les étapes", "\t\t<DESCRIPTION>Tour du lac\r\n  et son col\r\n",
+         std::nullopt, "Tour du lac\n  et son col\u2026"},
+        {"coupée par Ctrl-Z", "<DESCRIPTION>Tour du lac\x1a</DESCRIPTION>\n", std::nullopt,
+         "Tour du lac\u2026"},
+        {"blancs devant", "<DESCRIPTION>" + std::string(100000, '\n') + "  texte</DESCRIPTION>\n",
+         std::nullopt, "texte"},
+        {"coupée avant un échappement",
+         "<DESCRIPTION>\n" + std::string(informations_route::description_max - 4, 'a') +
+             "&#x1F600;</DESCRIPTION>\n",
+         std::nullopt, std::string(informations_route::description_max - 4, 'a') + "\u2026"},
+        {"compte signé", "<NB_ETAPES>+4</NB_ETAPES>\n", std::nullopt, ""},
+        {"compte trop grand", "<NB_ETAPES>1000000000000000000000000000000</NB_ETAPES>\n",
+         std::numeric_limits<std::size_t>::max(), ""},
         // What the reader did not keep of the line is not guessed.
         {"ligne plus longue que ce qui est lu",
          "<DESCRIPTION>" + longue_ligne + "\nsuite</DESCRIPTION>\n", std::nullopt,
@@ -166,6 +191,31 @@ TEST(Informations, LaRouteAnnonceSesPoints) {
          "ligne 3 : la route annonce 4 points, en contient 3\n",
          "la route annonce 4 points, en contient 3 ; 1 inexact, 0 ignoré sur 3 points",
          "la route annonce 4 points, en contient 3"},
+        // An announcement that is no count is said as the route writes it; one past
+        // what a count holds is a count all the same.
+        {"signée", "<NB_ETAPES>+4</NB_ETAPES>\n", 3,
+         "3 points, tous exacts ; la route annonce « +4 » points, ce qui n'est pas un nombre",
+         "ligne 3 : la route annonce « +4 » points, ce qui n'est pas un nombre ; elle en "
+         "contient 3\n",
+         "la route annonce « +4 » points, ce qui n'est pas un nombre",
+         "la route annonce « +4 » points, ce qui n'est pas un nombre"},
+        {"négative", "<NB_ETAPES>-4</NB_ETAPES>\n", 3,
+         "3 points, tous exacts ; la route annonce « -4 » points, ce qui n'est pas un nombre",
+         "ligne 3 : la route annonce « -4 » points, ce qui n'est pas un nombre ; elle en "
+         "contient 3\n",
+         "la route annonce « -4 » points, ce qui n'est pas un nombre",
+         "la route annonce « -4 » points, ce qui n'est pas un nombre"},
+        {"10^30", "<NB_ETAPES>1000000000000000000000000000000</NB_ETAPES>\n", 3,
+         "3 points, tous exacts ; la route annonce 1000000000000000000000000000000 points, en "
+         "contient 3",
+         "ligne 3 : la route annonce 1000000000000000000000000000000 points, en contient 3\n",
+         "la route annonce 1000000000000000000000000000000 points, en contient 3",
+         "la route annonce 1000000000000000000000000000000 points, en contient 3"},
+        {"2^64+4", "<NB_ETAPES>0018446744073709551620</NB_ETAPES>\n", 3,
+         "3 points, tous exacts ; la route annonce 18446744073709551620 points, en contient 3",
+         "ligne 3 : la route annonce 18446744073709551620 points, en contient 3\n",
+         "la route annonce 18446744073709551620 points, en contient 3",
+         "la route annonce 18446744073709551620 points, en contient 3"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -2,6 +2,7 @@
 #include "conversion/lire_rdn.hpp"
 #include "conversion/nombres.hpp"
 #include "conversion/verification.hpp"
+#include "tests/reference_lignes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -372,6 +373,33 @@ TEST(Verification, CommeUnLecteurPCX5) {
          "T  N45.1234560 E006.123456 01-JAN-00 00:00:00 ",
          "le fichier entier refusé (cinq mots)",
          {genre::sans_altitude}},
+        // Blanks inside a column: more words, each where the reader takes it by
+        // position; the route's own number is none either.
+        {"45.664261,6.37 394",
+         "331.0000",
+         "T  N45.6642610 E006.37 394 01-JAN-00 00:00:00 331.0000",
+         "6.37 E, 0 m (le mot 6 est l'heure)",
+         {genre::inexact, genre::altitude}},
+        {"45.66\t4261,6.373940",
+         "331.0000",
+         "T  N45.66\t4260 E00,6.37394 01-JAN-00 00:00:00 331.0000",
+         "45.66 N, pas de longitude (le mot 3 est 4260), 0 m",
+         {genre::inexact, genre::altitude}},
+        {"45.664261,6.373940",
+         "33 1.000",
+         "T  N45.6642610 E006.373940 01-JAN-00 00:00:00 33 1.000",
+         "33 m",
+         {genre::altitude}},
+        {"45.664261,6.373940",
+         "331\t.000",
+         "T  N45.6642610 E006.373940 01-JAN-00 00:00:00 331\t.000",
+         "331 m, le reste passé",
+         {genre::altitude}},
+        {"45.123456,6.123456 ",
+         "1234.567",
+         "T  N45.1234560 E006.123456 01-JAN-00 00:00:00 1234.567",
+         "la route elle-même sans nombre avant sa balise",
+         {genre::inexact}},
     };
     for (const cas& c : table) {
         std::string route = position(c.position) + "\n";
@@ -394,6 +422,47 @@ TEST(Verification, CommeUnLecteurPCX5) {
         EXPECT_EQ(constats.vus, c.verdict) << c.position << " " << c.altitude << " : " << c.lu;
         EXPECT_EQ(v.bilan().exact(), c.verdict.empty()) << c.position << " " << c.altitude;
     }
+}
+
+// Lines a fuzzer found the check called exact while a real reader misread them:
+// blanks and tabs inside a column, signs, cut numbers. Over routes made of such
+// lines, every point the reader's own rule (tests/reference_lignes.hpp) gets wrong
+// has a finding of the check's.
+TEST(Verification, AucunPointMalLuNEstDitExact) {
+    const std::string octets = "0123456789.,-+ \t<";
+    std::mt19937 hasard(20261218);
+    std::size_t mal_lus = 0;
+    for (int essai = 0; essai < 20000; ++essai) {
+        std::string route;
+        const int n = 1 + static_cast<int>(hasard() % 4);
+        for (int k = 0; k < n; ++k) {
+            std::string p = "\t\t<POSITION>45.664261,6.373940</POSITION>";
+            std::string a = "\t\t<ALTITUDE>331.0000</ALTITUDE>";
+            for (std::string* l : {&p, &a}) {
+                for (int m = static_cast<int>(hasard() % 3); m > 0; --m) {
+                    const std::size_t i = 12 + hasard() % (l->size() - 12);
+                    if (hasard() % 2 == 0) {
+                        (*l)[i] = octets[hasard() % octets.size()];
+                    } else {
+                        l->insert(i, 1, octets[hasard() % octets.size()]);
+                    }
+                }
+            }
+            route += p + "\n" + (hasard() % 8 == 0 ? std::string() : a + "\n");
+        }
+        struct points final : conversion::observateur_constats {
+            std::set<std::size_t> vus;
+            void constater(const conversion::constat& c) override { vus.insert(c.point); }
+        } constats;
+        conversion::verification v(&constats);
+        std::stringbuf source(route);
+        conversion::lire_rdn(source, nullptr, &v);
+        for (const std::size_t k : reference::points_mal_lus(route)) {
+            ++mal_lus;
+            EXPECT_TRUE(constats.vus.count(k)) << "point " << k << " de :\n" << route;
+        }
+    }
+    EXPECT_GT(mal_lus, 5000u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace web {
 
@@ -100,15 +101,16 @@ textes_mesures textes_de(const conversion::mesures& m) {
 }
 
 carte_route carte_de(const conversion::bilan_verification& b,
-                     const std::vector<std::size_t>& nb_points) {
+                     const std::vector<std::pair<std::size_t, std::size_t>>& tenus) {
     carte_route c;
     c.verdict = conversion::verdict_de(b);
     const bool en_cause = conversion::points_en_cause(b);
     const std::size_t route = b.nb_points + b.nb_ignores;
     const auto formats = conversion::formats();
     if (b.nb_points != 0) {
-        for (std::size_t i = 0; i < formats.size() && i < nb_points.size(); ++i) {
-            c.offerts.push_back({&formats[i], nb_points[i], !formats[i].exact && en_cause});
+        for (std::size_t i = 0; i < formats.size() && i < tenus.size(); ++i) {
+            c.offerts.push_back(
+                {&formats[i], tenus[i].first, tenus[i].second, !formats[i].exact && en_cause});
         }
         // The files that keep the route's own numbers first.
         std::stable_partition(c.offerts.begin(), c.offerts.end(),
@@ -118,12 +120,19 @@ carte_route carte_de(const conversion::bilan_verification& b,
 
     std::string e;
     const auto phrase = [&e](const std::string& p) { e += (e.empty() ? "" : " ") + p; };
-    if (!b.complet()) {
-        phrase("La route annonce " + nombre_de(*b.nb_annonces, "point") + " mais en contient " +
-               entier(route) +
+    if (!b.annonce_illisible.empty()) {
+        phrase("La route annonce « " + b.annonce_illisible +
+               " » points, ce qui n'est pas un nombre : le fichier a peut-être été abîmé. "
+               "Vérifiez la trace, ou reprenez la route d'origine.");
+    } else if (!b.complet()) {
+        const std::string annonces = *b.nb_annonces == std::numeric_limits<std::size_t>::max()
+                                         ? b.texte_annonce + " points"
+                                         : nombre_de(*b.nb_annonces, "point");
+        phrase("La route annonce " + annonces + " mais en contient " + entier(route) +
                " : le fichier a peut-être été coupé. Vérifiez la trace, ou reprenez la route "
                "d'origine.");
-    } else if (b.sans_position()) {
+    }
+    if (b.complet() && b.sans_position()) {
         phrase("Aucun point : ce n'est sans doute pas une route IGN Rando.");
     }
     if (b.nb_sans_altitude != 0) {
@@ -146,6 +155,23 @@ carte_route carte_de(const conversion::bilan_verification& b,
         phrase(sujet(b.nb_ignores, "est décalé", "sont décalés") +
                (b.nb_ignores >= 2 ? " dans la route : aucun fichier ne les reprend."
                                   : " dans la route : aucun fichier ne le reprend."));
+    }
+    if (b.nb_altitudes_ignorees != 0) {
+        phrase(nombre_de(b.nb_altitudes_ignorees, "altitude") +
+               (b.nb_altitudes_ignorees >= 2
+                    ? " sont décalées dans la route : aucun fichier ne les reprend."
+                    : " est décalée dans la route : aucun fichier ne la reprend."));
+    }
+    for (const fichier_route& f : c.offerts) {
+        const std::size_t illisibles = f.nb_altitudes_laissees > b.nb_altitudes_ignorees
+                                           ? f.nb_altitudes_laissees - b.nb_altitudes_ignorees
+                                           : 0;
+        if (illisibles != 0) {
+            phrase(
+                "Le fichier " + std::string(f.format->titre) + " laisse de côté " +
+                nombre_de(illisibles, "altitude") +
+                (illisibles >= 2 ? " qui ne sont pas des nombres." : " qui n'est pas un nombre."));
+        }
     }
     std::vector<const fichier_route*> deconseilles, exacts;
     for (const fichier_route& f : c.offerts) {

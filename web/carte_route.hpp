@@ -15,6 +15,8 @@ namespace web {
 struct fichier_route {
     const conversion::format_sortie* format;
     std::size_t nb_points;
+    // The route's altitudes it leaves out of the points it holds.
+    std::size_t nb_altitudes_laissees = 0;
     // The card says not to use it: it misplaces points enough to be noticed, or a
     // reader refuses it.
     bool deconseille = false;
@@ -46,8 +48,9 @@ struct textes_mesures {
 };
 textes_mesures textes_de(const conversion::mesures& m);
 
-// `nb_points`: what each format's file holds, in the order of the formats' table.
+// What each format's file holds (its points, the altitudes it leaves out), in the
+// order of the formats' table.
 carte_route carte_de(const conversion::bilan_verification& b,
-                     const std::vector<std::size_t>& nb_points);
+                     const std::vector<std::pair<std::size_t, std::size_t>>& tenus);
 
 } // namespace web

@@ -111,8 +111,10 @@ public:
         if (total_++ >= nombre_) {
             return;
         }
-        points_.push_back(c.quoi == conversion::constat::genre::ignore ||
-                                  c.quoi == conversion::constat::genre::etapes
+        using genre = conversion::constat::genre;
+        points_.push_back(c.quoi == genre::ignore || c.quoi == genre::etapes ||
+                                  c.quoi == genre::etapes_illisible ||
+                                  c.quoi == genre::altitude_ignoree
                               ? 0.0
                               : static_cast<double>(c.point));
         lignes_.append("ligne ").append(std::to_string(c.ligne)).append(" : ");
@@ -265,9 +267,9 @@ val analyser_zone(std::size_t taille, std::string chemin, std::size_t points_des
             mesure.terminer();
             const conversion::bilan_verification& b = l.v.bilan();
             const conversion::mesures& m = mesure.mesures();
-            std::vector<std::size_t> tenus;
+            std::vector<std::pair<std::size_t, std::size_t>> tenus;
             for (const auto& c : l.collectes) {
-                tenus.push_back(c->nb_ecrits());
+                tenus.emplace_back(c->nb_ecrits(), c->nb_altitudes_laissees(b));
             }
             const web::carte_route carte = web::carte_de(b, tenus);
             web::noms_archive pour_essai;

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes through line cutting, lire_rdn and ecrire_pcx5 in memory,
 // and checks the output against a plain, byte-at-a-time reading of the same rules;
-// the route check reads the same bytes beside the reader and alone, and both agree.
+// the route check reads the same bytes beside the reader and alone, and both agree;
+// and every point a real PCX5 reader's rule gets wrong has a finding.
 #include "conversion/ecrire_pcx5.hpp"
 #include "conversion/lire_rdn.hpp"
 #include "conversion/verification.hpp"
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -18,10 +20,13 @@ namespace {
 struct constats_bornes final : conversion::observateur_constats {
     const conversion::verification* v = nullptr;
     std::size_t nb = 0;
+    std::set<std::size_t> points; // those with a finding
     void constater(const conversion::constat& c) override {
         ++nb;
+        points.insert(c.point);
         // The count of points the route announces comes once the route is read.
-        if (c.quoi == conversion::constat::genre::etapes) {
+        if (c.quoi == conversion::constat::genre::etapes ||
+            c.quoi == conversion::constat::genre::etapes_illisible) {
             const conversion::bilan_verification& b = v->bilan();
             if (c.point != b.nb_points + b.nb_ignores || b.complet()) {
                 std::abort();
@@ -60,9 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         b.nb_sans_altitude != a.nb_sans_altitude ||
         b.nb_altitudes_fausses != a.nb_altitudes_fausses || b.nb_annonces != a.nb_annonces ||
         w.informations().description() != v.informations().description() ||
+        b.nb_altitudes_ignorees != a.nb_altitudes_ignorees ||
+        b.annonce_illisible != a.annonce_illisible ||
         constats.nb != a.nb_inexacts + a.nb_ignores + a.nb_sans_altitude + a.nb_altitudes_fausses +
-                           (a.complet() ? 0 : 1)) {
+                           a.nb_altitudes_ignorees + (a.complet() ? 0 : 1)) {
         std::abort();
+    }
+    for (const std::size_t k : reference::points_mal_lus(entree)) {
+        if (constats.points.count(k) == 0) {
+            std::abort();
+        }
     }
     return 0;
 }

@@ -11,7 +11,8 @@ export function demarrer() {
   if (pont) {
     pont.arreter();
   }
-  pont = creerPont(document.getElementById('travailleur').textContent, TEXTES.sans_travailleur);
+  pont = creerPont(document.getElementById('module').textContent + '\n' +
+                   document.getElementById('travailleur').textContent, TEXTES.sans_travailleur);
 }
 
 // What the card, the drawing and the table show of a route chosen as `chemin`; the

@@ -8,10 +8,13 @@
 // Files are read straight into the module's room for them, in pieces of 1 MB through
 // one buffer: no copy of the route and no fresh memory for it once the first route
 // is done.
-import creerRdn2pcx5 from 'rdn2pcx5-module';
+//
+// The module (emscripten's, the WebAssembly inside) comes before this script in the
+// worker, as the page carries it apart, where anything may take it out whole: it
+// leaves its factory in the worker's scope.
 import { CONSTANTES, TEXTES } from './textes.js';
 
-const pret = creerRdn2pcx5();
+const pret = self.creerRdn2pcx5();
 const TYPES = Object.fromEntries(CONSTANTES.formats.map((f) => [f.nom, f.type]));
 
 // The same bytes by slices, where the browser has no byte-stream readers.
