@@ -15,7 +15,7 @@ installer_paquets cmake g++ make libgtest-dev qt6-base-dev fonts-dejavu-core \
     osslsigncode \
     weston qt6-wayland x11-utils bindfs fuse3 python3-fusepy gpsbabel libxml2-utils \
     openssl man-db groff-base fonts-wine qt6-translations-l10n debhelper locales xz-utils xauth \
-    libreoffice-calc-nogui
+    libreoffice-calc-nogui bash-completion
 
 jobs=$(nproc)
 etape() { printf '\n=== %s ===\n' "$*"; }

@@ -3,17 +3,17 @@
 #include "messages.hpp"
 #include "noms_systeme.hpp"
 
-namespace cli {
+#include "conversion/erreur_es.hpp"
+#include "conversion/fichier_texte.hpp"
 
-nom_fichier::nom_fichier(std::string argument)
-    : texte_(std::move(argument)), standard_(designe_flux(texte_)) {}
+namespace cli {
 
 std::filesystem::path nom_fichier::chemin() const {
     return chemin_utf8(texte_);
 }
 
 std::string nom_fichier::nom() const {
-    return standard_ ? std::string() : messages::texte(chemin().filename());
+    return standard() ? std::string() : messages::texte(chemin().filename());
 }
 
 namespace {
@@ -30,19 +30,19 @@ const conversion::format_sortie* format_d_option(const std::string& a) {
 
 } // namespace
 
-std::variant<commande, erreur_usage> lire_arguments(const std::vector<std::string>& arguments) {
+std::variant<commande, erreur_usage> lire_arguments(std::vector<std::string> arguments) {
     commande c;
     bool verification = false, format_choisi = false, dossier = false, options_finies = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
+        std::string& a = arguments[i];
         if (options_finies || nom_fichier::designe_flux(a) || !a.starts_with('-')) {
-            c.fichiers.emplace_back(a);
+            c.fichiers.emplace_back(std::move(a));
         } else if (a == "--") {
             options_finies = true;
         } else if (a == "-h" || a == "--help") {
-            return commande{commande::mode::aide, {}, {}, c.format, {}};
+            return commande{commande::mode::aide, {}, {}, c.format, {}, {}, false};
         } else if (a == "--version") {
-            return commande{commande::mode::version, {}, {}, c.format, {}};
+            return commande{commande::mode::version, {}, {}, c.format, {}, {}, false};
         } else if (a == "--verifier") {
             if (verification) {
                 return erreur_usage{"--verifier est donné deux fois"};
@@ -60,6 +60,14 @@ std::variant<commande, erreur_usage> lire_arguments(const std::vector<std::strin
         } else if (a == "--tableau") {
             return erreur_usage{c.tableau ? "--tableau est donné deux fois"
                                           : "--tableau attend un fichier"};
+        } else if (a == "--liste" && !c.liste && i + 1 < arguments.size() &&
+                   !arguments[i + 1].empty()) {
+            c.liste.emplace(arguments[++i]);
+        } else if (a == "--liste") {
+            return erreur_usage{c.liste ? "--liste est donné deux fois"
+                                        : "--liste attend un fichier"};
+        } else if (a == "-0") {
+            c.liste_nul = true;
         } else if (a == "-d" && !dossier && i + 1 < arguments.size() && !arguments[i + 1].empty()) {
             dossier = true;
             c.dossier = chemin_utf8(arguments[++i]);
@@ -69,6 +77,9 @@ std::variant<commande, erreur_usage> lire_arguments(const std::vector<std::strin
             return erreur_usage{messages::option_inconnue(a)};
         }
     }
+    if (c.liste_nul && !c.liste) {
+        return erreur_usage{"-0 va avec --liste"};
+    }
     if (verification) {
         if (dossier) {
             return erreur_usage{"--verifier ne va pas avec -d"};
@@ -76,14 +87,14 @@ std::variant<commande, erreur_usage> lire_arguments(const std::vector<std::strin
         if (format_choisi) {
             return erreur_usage{"--verifier ne va pas avec " + std::string(c.format->option)};
         }
-        if (c.fichiers.empty()) {
+        if (c.fichiers.empty() && !c.liste) {
             return erreur_usage{"aucun fichier à vérifier"};
         }
         c.quoi = commande::mode::verifier;
         return c;
     }
     if (dossier) {
-        if (c.fichiers.empty()) {
+        if (c.fichiers.empty() && !c.liste) {
             return erreur_usage{"aucun fichier à convertir"};
         }
         for (const nom_fichier& f : c.fichiers) {
@@ -97,11 +108,67 @@ std::variant<commande, erreur_usage> lire_arguments(const std::vector<std::strin
     if (c.tableau) {
         return erreur_usage{"--tableau va avec -d ou --verifier"};
     }
+    if (c.liste) {
+        return erreur_usage{"--liste va avec -d ou --verifier"};
+    }
     if (c.fichiers.size() != 2) {
         return erreur_usage{};
     }
     c.quoi = commande::mode::un;
     return c;
+}
+
+std::optional<std::string> lire_liste(commande& c) {
+    if (!c.liste) {
+        return std::nullopt;
+    }
+    try {
+        conversion::sans_manque_de_memoire([&] {
+            auto liste = c.liste->standard() ? conversion::fichier_lecture::entree_standard()
+                                             : conversion::fichier_lecture(c.liste->chemin());
+            const char fin = c.liste_nul ? '\0' : '\n';
+            std::string nom, morceau(std::size_t{1} << 16, '\0');
+            const auto garder = [&] {
+                // A list written on Windows ends its lines with CR LF.
+                if (!c.liste_nul && nom.ends_with('\r')) {
+                    nom.pop_back();
+                }
+                if (!nom.empty()) {
+                    c.fichiers.emplace_back(std::move(nom));
+                }
+                nom.clear();
+            };
+            for (;;) {
+                const std::streamsize n = liste.flux().sgetn(
+                    morceau.data(), static_cast<std::streamsize>(morceau.size()));
+                if (n <= 0) {
+                    break;
+                }
+                for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+                    if (morceau[i] == fin) {
+                        garder();
+                    } else {
+                        nom += morceau[i];
+                    }
+                }
+            }
+            garder();
+            liste.fermer();
+        });
+    } catch (const conversion::erreur_es& e) {
+        return messages::echec_liste(e, *c.liste);
+    }
+    for (const nom_fichier& f : c.fichiers) {
+        if (f.standard()) {
+            return messages::erreur_usage(c.quoi == commande::mode::lot
+                                              ? "« - » ne se lit pas avec -d"
+                                              : "« - » ne se lit pas avec --liste");
+        }
+    }
+    if (c.fichiers.empty()) {
+        return messages::erreur_usage("aucune route dans la liste");
+    }
+    return std::nullopt;
 }
 
 } // namespace cli

@@ -2,6 +2,7 @@
 
 #include "conversion/formats.hpp"
 
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,11 +16,11 @@ namespace cli {
 // place. The one place that tells them apart is the reading of the arguments.
 class nom_fichier {
 public:
-    explicit nom_fichier(std::string argument);
+    explicit nom_fichier(std::string argument) : texte_(std::move(argument)) {}
     // The argument that names a standard stream.
     static bool designe_flux(std::string_view argument) noexcept { return argument == "-"; }
 
-    bool standard() const noexcept { return standard_; }
+    bool standard() const noexcept { return designe_flux(texte_); }
     // As given, UTF-8.
     const std::string& texte() const noexcept { return texte_; }
     // The system's path; for a file only.
@@ -28,20 +29,23 @@ public:
     std::string nom() const;
 
 private:
-    std::string texte_;
-    bool standard_;
+    std::string texte_; // alone: a batch holds a million of them
 };
 
 // The command line, read once.
 struct commande {
     enum class mode { aide, version, un, lot, verifier };
     mode quoi = mode::un;
-    std::vector<nom_fichier> fichiers; // the route then its output, the routes
-    std::filesystem::path dossier;     // with -d
+    std::deque<nom_fichier> fichiers; // the route then its output, the routes
+    std::filesystem::path dossier;    // with -d
     const conversion::format_sortie* format = &conversion::format_pcx5();
     // With --tableau: the table of the routes' figures and verdicts, "-" for the
     // standard output.
     std::optional<nom_fichier> tableau;
+    // With --liste: a file of routes' names, "-" for the standard input, one a line
+    // or, with -0, each ended by a NUL; read after the command line's.
+    std::optional<nom_fichier> liste;
+    bool liste_nul = false;
 };
 
 // A command line that cannot be run: its message, empty for the usage alone.
@@ -49,6 +53,11 @@ struct erreur_usage {
     std::string message;
 };
 
-std::variant<commande, erreur_usage> lire_arguments(const std::vector<std::string>& arguments);
+// The arguments are taken, not copied: a batch's names are held once.
+std::variant<commande, erreur_usage> lire_arguments(std::vector<std::string> arguments);
+
+// The routes of --liste, added to the command's: none, or the message of a list
+// that cannot be read.
+std::optional<std::string> lire_liste(commande& c);
 
 } // namespace cli

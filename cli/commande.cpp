@@ -15,7 +15,6 @@
 #include "conversion/textes.hpp"
 #include "conversion/verification.hpp"
 
-#include <span>
 #include <string_view>
 #include <variant>
 
@@ -74,6 +73,11 @@ int convertir_un(const commande& c, std::ostream& flux_sortie, std::ostream& err
         return 1;
     }
     const auto convertir = [&]() -> issue_conversion {
+        if (!route.standard() && !sortie.standard() &&
+            conversion::meme_tube(route.chemin(), sortie.chemin())) {
+            throw erreur_es(0, conversion::genre_echec::autre, conversion::fichier_concerne::sortie,
+                            conversion::refus::route_elle_meme);
+        }
         auto entree = ouvrir_route(route);
         if (sortie.standard() && fermes.sortie) {
             return messages::flux_ferme(false);
@@ -117,7 +121,13 @@ private:
 int verifier(const commande& c, std::ostream& sortie, std::ostream& erreurs, flux_fermes fermes,
              sortie_tableau* tableau) {
     bool echec = false, inexact = false;
+    std::size_t numero = 0;
     for (const nom_fichier& route : c.fichiers) {
+        if (conversion::arret_demande()) {
+            erreurs << messages::arret(numero, c.fichiers.size()) << '\n';
+            return 1;
+        }
+        ++numero;
         const nom_de_ligne n(route);
         if (route.standard() && fermes.entree) {
             erreurs << messages::flux_ferme(true) << '\n';
@@ -152,6 +162,10 @@ int verifier(const commande& c, std::ostream& sortie, std::ostream& erreurs, flu
             }
         }
     }
+    if (conversion::arret_demande()) {
+        erreurs << messages::arret(numero, c.fichiers.size()) << '\n';
+        return 1;
+    }
     return echec ? 1 : inexact ? 3 : 0;
 }
 
@@ -161,15 +175,19 @@ int verifier(const commande& c, std::ostream& sortie, std::ostream& erreurs, flu
         return verifier(c, sortie, erreurs, fermes, nullptr);
     }
     lot::identites routes;
-    for (const nom_fichier& route : c.fichiers) {
-        if (!route.standard()) {
-            if (const auto i = conversion::identite_nommee(route.chemin())) {
-                routes.emplace(*i, route.texte());
+    for (std::size_t k = 0; k < c.fichiers.size(); ++k) {
+        if (!c.fichiers[k].standard()) {
+            if (const auto i = conversion::identite_nommee(c.fichiers[k].chemin())) {
+                routes.ajouter(*i, static_cast<std::uint32_t>(k));
             }
         }
     }
+    routes.trier();
     sortie_tableau tableau(*c.tableau, erreurs);
-    if (!tableau.ouvrir(routes)) {
+    if (!tableau.ouvrir([&](const conversion::identite_fichier& i) -> const std::string* {
+            const auto r = routes.chercher(i);
+            return r ? &c.fichiers[*r].texte() : nullptr;
+        })) {
         return 1;
     }
     const int code = verifier(c, sortie, erreurs, fermes, &tableau);
@@ -191,8 +209,9 @@ int flux_sur_les_routes(const commande& c, std::ostream& sortie, std::ostream& e
     if (!flux[0].description() && !flux[1].description()) {
         return 0; // a terminal, pipes: nothing to compare, nothing more to ask
     }
-    const auto routes = un ? std::span(c.fichiers).first(1) : std::span(c.fichiers);
-    for (const nom_fichier& route : routes) {
+    const std::size_t nombre = un ? 1 : c.fichiers.size();
+    for (std::size_t k = 0; k < nombre; ++k) {
+        const nom_fichier& route = c.fichiers[k];
         if (route.standard()) {
             continue;
         }
@@ -222,13 +241,21 @@ int flux_sur_les_routes(const commande& c, std::ostream& sortie, std::ostream& e
 
 } // namespace
 
-int executer(const std::vector<std::string>& arguments, std::ostream& sortie, std::ostream& erreurs,
+int executer(std::vector<std::string> arguments, std::ostream& sortie, std::ostream& erreurs,
              flux_fermes fermes) {
-    const auto lue = lire_arguments(arguments);
+    auto lue = lire_arguments(std::move(arguments));
     if (const auto* e = std::get_if<erreur_usage>(&lue)) {
         return usage_incorrect(erreurs, e->message);
     }
-    const commande& c = std::get<commande>(lue);
+    commande& c = std::get<commande>(lue);
+    if (c.liste && c.liste->standard() && fermes.entree) {
+        erreurs << messages::flux_ferme(true) << '\n';
+        return 1;
+    }
+    if (const auto refus = lire_liste(c)) {
+        erreurs << *refus << '\n';
+        return 1;
+    }
     switch (c.quoi) {
     case commande::mode::aide:
         sortie << messages::usage() << '\n' << messages::aide();

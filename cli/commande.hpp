@@ -15,7 +15,7 @@ struct flux_fermes {
 
 // The command line converter: returns the exit code (0 done, 1 a file failed,
 // 2 a usage error, 3 a route check that found a point in question).
-int executer(const std::vector<std::string>& arguments, std::ostream& sortie, std::ostream& erreurs,
+int executer(std::vector<std::string> arguments, std::ostream& sortie, std::ostream& erreurs,
              flux_fermes fermes = {});
 
 } // namespace cli

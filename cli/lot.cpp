@@ -12,9 +12,11 @@
 #include "conversion/mesures.hpp"
 #include "conversion/textes.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <tuple>
 
 namespace cli::lot {
 
@@ -22,70 +24,126 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct hachage_chemin {
-    std::size_t operator()(const fs::path& p) const noexcept { return fs::hash_value(p); }
-};
-
-fs::path sortie_dans(const fs::path& dossier, const nom_fichier& route,
-                     const conversion::format_sortie& format) {
-    return dossier / chemin_utf8(conversion::textes::nom_sortie(route.nom(), format.extension));
+bool avant(const conversion::identite_fichier& a, const conversion::identite_fichier& b) {
+    return std::tie(a.volume, a.numero_haut, a.numero) <
+           std::tie(b.volume, b.numero_haut, b.numero);
 }
 
 } // namespace
 
+void identites::trier() {
+    std::sort(liste_.begin(), liste_.end(), [](const entree& a, const entree& b) {
+        return avant(a.identite, b.identite) || (a.identite == b.identite && a.route < b.route);
+    });
+    liste_.shrink_to_fit();
+}
+
+std::optional<std::uint32_t> identites::chercher(const conversion::identite_fichier& i) const {
+    const auto p = std::lower_bound(liste_.begin(), liste_.end(), i,
+                                    [](const entree& e, const conversion::identite_fichier& v) {
+                                        return avant(e.identite, v);
+                                    });
+    return p != liste_.end() && p->identite == i ? std::optional(p->route) : std::nullopt;
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> identites::double_() const {
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> premier;
+    for (std::size_t k = 1; k < liste_.size(); ++k) {
+        if (liste_[k].identite == liste_[k - 1].identite &&
+            (!premier || liste_[k].route < premier->second)) {
+            premier = std::pair{liste_[k - 1].route, liste_[k].route};
+        }
+    }
+    return premier;
+}
+
+fs::path plan::sortie(std::size_t i) const {
+    return dossier /
+           chemin_utf8(conversion::textes::nom_sortie((*routes)[i].nom(), format->extension));
+}
+
 std::variant<plan, std::string> planifier(const fs::path& dossier,
-                                          const std::vector<nom_fichier>& routes,
+                                          const std::deque<nom_fichier>& routes,
                                           const conversion::format_sortie& format,
                                           const std::optional<nom_fichier>& tableau) {
     plan p;
+    p.routes = &routes;
+    p.dossier = dossier;
     p.format = &format;
-    for (const nom_fichier& route : routes) {
-        if (const auto i = conversion::identite_nommee(route.chemin())) {
-            p.routes.emplace(*i, route.texte());
+    p.par_route.reserver(routes.size());
+    for (std::size_t i = 0; i < routes.size(); ++i) {
+        if (const auto id = conversion::identite_nommee(routes[i].chemin())) {
+            p.par_route.ajouter(*id, static_cast<std::uint32_t>(i));
         }
     }
-    const identites& par_route = p.routes;
+    p.par_route.trier();
     // Outputs keyed as the system compares names, so that "Tour" and "tour" are
     // one output where case does not count; then by identity, for two names of one
     // existing file (a link) and for an output that is a route still to be read.
     // Where the folder cannot vouch for identities (FUSE, a network share), its far
     // side may ignore case or compose accents: names are compared as the most
-    // permissive system would.
+    // permissive system would. The keys are hashed, sorted and compared by halves;
+    // only keys of one hash are made again, to be told apart.
     const bool permissif = !conversion::identites_sures(dossier);
-    std::unordered_map<fs::path, std::string, hachage_chemin> par_nom;
-    identites par_sortie;
     const auto cle_de = [permissif](const fs::path& chemin) {
         return permissif ? chemin_utf8(conversion::cle_permissive(messages::texte(chemin)))
                          : cle_nom(chemin);
     };
-    // The table is no route's output.
-    std::optional<fs::path> cle_tableau;
-    if (tableau && !tableau->standard()) {
-        cle_tableau = cle_de(tableau->chemin());
-    }
-    p.sorties.reserve(routes.size());
-    for (const nom_fichier& route : routes) {
-        const fs::path cible = sortie_dans(dossier, route, format);
-        const std::string& nom = route.texte();
+    const auto hache = [](const fs::path& cle) { return fs::hash_value(cle); };
+    std::vector<std::pair<std::size_t, std::uint32_t>> cles;
+    cles.reserve(routes.size());
+    identites& existantes = p.existantes;
+    // The first refusal in the order given: the smallest route index that meets one.
+    std::optional<std::pair<std::size_t, std::string>> refus;
+    const auto refuser = [&refus](std::size_t i, std::string message) {
+        if (!refus || i < refus->first) {
+            refus.emplace(i, std::move(message));
+        }
+    };
+    const std::optional<fs::path> cle_tableau =
+        tableau && !tableau->standard() ? std::optional(cle_de(tableau->chemin())) : std::nullopt;
+    for (std::size_t i = 0; i < routes.size(); ++i) {
+        const fs::path cible = p.sortie(i);
         const fs::path cle = cle_de(cible);
         if (cle_tableau && *cle_tableau == cle) {
-            return messages::sortie_et_tableau(messages::texte(cible), nom);
+            refuser(i, messages::sortie_et_tableau(messages::texte(cible), routes[i].texte()));
         }
-        const auto [place, nouveau] = par_nom.emplace(cle, nom);
-        if (!nouveau) {
-            return place->second == nom
-                       ? messages::route_deux_fois(nom)
-                       : messages::meme_sortie(place->second, nom, messages::texte(cible));
-        }
-        if (const auto i = conversion::identite_nommee(cible)) {
-            if (const auto r = par_route.find(*i); r != par_route.end()) {
-                return messages::remplacerait(messages::texte(cible), r->second);
+        cles.emplace_back(hache(cle), static_cast<std::uint32_t>(i));
+        if (const auto id = conversion::identite_nommee(cible)) {
+            if (const auto r = p.par_route.chercher(*id)) {
+                refuser(i, messages::remplacerait(messages::texte(cible), routes[*r].texte()));
             }
-            if (const auto [autre, seule] = par_sortie.emplace(*i, nom); !seule) {
-                return messages::meme_sortie(autre->second, nom, messages::texte(cible));
+            existantes.ajouter(*id, static_cast<std::uint32_t>(i));
+        }
+    }
+    std::sort(cles.begin(), cles.end());
+    for (std::size_t k = 0; k + 1 < cles.size();) {
+        std::size_t fin = k + 1;
+        while (fin < cles.size() && cles[fin].first == cles[k].first) {
+            ++fin;
+        }
+        for (std::size_t a = k; a < fin; ++a) {
+            for (std::size_t b = a + 1; b < fin; ++b) {
+                const std::uint32_t une = cles[a].second, autre = cles[b].second;
+                const fs::path cible = p.sortie(autre);
+                if (cle_de(p.sortie(une)) == cle_de(cible)) {
+                    const std::string &n1 = routes[une].texte(), &n2 = routes[autre].texte();
+                    refuser(autre, n1 == n2
+                                       ? messages::route_deux_fois(n2)
+                                       : messages::meme_sortie(n1, n2, messages::texte(cible)));
+                }
             }
         }
-        p.sorties.emplace_back(route, cible);
+        k = fin;
+    }
+    existantes.trier();
+    if (const auto d = existantes.double_()) {
+        refuser(d->second,
+                messages::meme_sortie(routes[d->first].texte(), routes[d->second].texte(),
+                                      messages::texte(p.sortie(d->second))));
+    }
+    if (refus) {
+        return refus->second;
     }
     return p;
 }
@@ -103,23 +161,20 @@ std::optional<std::string> lire(const fs::path& chemin) {
 // that ignores case) show the same bytes once the first has been written.
 class sorties_ecrites {
 public:
-    struct ecrite {
-        std::string route;
-        fs::path cible;
-        std::optional<std::size_t> empreinte; // of its bytes, once asked
-    };
+    explicit sorties_ecrites(const plan& p) : p_(p) {}
 
-    void ajouter(const std::string& route, const fs::path& cible) {
+    void ajouter(std::uint32_t route) {
         std::error_code erreur;
-        const std::uintmax_t taille = fs::file_size(cible, erreur);
+        const std::uintmax_t taille = fs::file_size(p_.sortie(route), erreur);
         if (!erreur) {
             par_taille_.emplace(taille, ecrites_.size());
-            ecrites_.push_back({route, cible, std::nullopt});
+            ecrites_.push_back({route, std::nullopt});
         }
     }
 
-    // An output written earlier whose bytes an output now open holds, with those bytes.
-    std::optional<std::pair<const ecrite*, std::string>> meme_contenu(const fs::path& cible) {
+    // The route of an output written earlier whose bytes an output now open holds,
+    // with those bytes.
+    std::optional<std::pair<std::uint32_t, std::string>> meme_contenu(const fs::path& cible) {
         std::error_code erreur;
         const std::uintmax_t taille = fs::file_size(cible, erreur);
         if (erreur || par_taille_.count(taille) == 0) {
@@ -134,36 +189,60 @@ public:
         for (auto i = debut; i != fin; ++i) {
             ecrite& e = ecrites_[i->second];
             if (!e.empreinte) {
-                const std::optional<std::string> siens = lire(e.cible);
+                const std::optional<std::string> siens = lire(p_.sortie(e.route));
                 e.empreinte = siens ? std::hash<std::string>{}(*siens) : 0;
             }
             if (*e.empreinte == empreinte) {
-                return std::pair{&e, std::move(*octets)};
+                return std::pair{e.route, std::move(*octets)};
             }
         }
         return std::nullopt;
     }
 
 private:
+    struct ecrite {
+        std::uint32_t route;
+        std::optional<std::size_t> empreinte; // of its bytes, once asked
+    };
+    const plan& p_;
     std::vector<ecrite> ecrites_;
     std::unordered_multimap<std::uintmax_t, std::size_t> par_taille_;
 };
 
+// The earlier route whose output, written, is the file of identity `i` that the
+// output of route `k` opened: one that existed when the batch was planned is known
+// by its identity; one that did not can only be an earlier output under another name
+// (a link, a volume that ignores case), looked for among them, which costs a call
+// per earlier route only in that rare case.
+std::optional<std::uint32_t> deja_ecrite(const plan& p, std::size_t k,
+                                         const conversion::identite_fichier& i) {
+    if (const auto e = p.existantes.chercher(i)) {
+        return *e < k ? e : std::nullopt;
+    }
+    for (std::size_t j = 0; j < k; ++j) {
+        if (conversion::identite_nommee(p.sortie(j)) == i) {
+            return static_cast<std::uint32_t>(j);
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs, sortie_tableau* tableau) {
-    const identites& par_route = p.routes;
+    const std::deque<nom_fichier>& routes = *p.routes;
     int code = 0;
-    identites ecrites;
-    sorties_ecrites contenus;
-    for (const auto& [route, cible] : p.sorties) {
+    sorties_ecrites contenus(p);
+    for (std::size_t k = 0; k < routes.size(); ++k) {
+        const nom_fichier& route = routes[k];
+        const fs::path cible = p.sortie(k);
         const std::string nom_cible = messages::texte(cible);
         // Measured on the same reading, for the table.
         std::optional<conversion::mesure_route> mesure;
         if (tableau != nullptr) {
             mesure.emplace();
         }
-        const auto convertir = [&, &route = route, &cible = cible]() -> issue_conversion {
+        const auto convertir = [&]() -> issue_conversion {
             conversion::fichier_lecture entree(route.chemin());
             conversion::fichier_ecriture fichier(cible, entree);
             // The output as opened, whatever its name reached meanwhile: a route
@@ -172,11 +251,13 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs, sortie_
             const auto& d = fichier.fichier().description();
             const auto i = d ? std::optional(d->identite) : std::nullopt;
             if (i) {
-                if (const auto r = par_route.find(*i); r != par_route.end()) {
-                    return messages::sortie_est_une_route(nom_cible, r->second);
+                if (const auto r = p.par_route.chercher(*i)) {
+                    return messages::sortie_est_une_route(nom_cible, routes[*r].texte());
                 }
-                if (const auto e = ecrites.find(*i); e != ecrites.end()) {
-                    return messages::sortie_deja_ecrite(nom_cible, e->second);
+                if (!fichier.creee()) {
+                    if (const auto e = deja_ecrite(p, k, *i)) {
+                        return messages::sortie_deja_ecrite(nom_cible, routes[*e].texte());
+                    }
                 }
             }
             // Where identities prove nothing, an output holding an earlier output's
@@ -189,16 +270,15 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs, sortie_
                 mesure ? &*mesure : nullptr);
             if (semblable) {
                 const auto& [premiere, octets] = *semblable;
-                if (lire(premiere->cible) != octets) {
-                    std::ofstream(premiere->cible, std::ios::binary | std::ios::trunc) << octets;
-                    return messages::sortie_commune(nom_cible, premiere->route, route.texte());
+                const fs::path cible_premiere = p.sortie(premiere);
+                if (lire(cible_premiere) != octets) {
+                    std::ofstream(cible_premiere, std::ios::binary | std::ios::trunc) << octets;
+                    return messages::sortie_commune(nom_cible, routes[premiere].texte(),
+                                                    route.texte());
                 }
             }
-            if (i) {
-                ecrites.emplace(*i, route.texte());
-            }
             if (!sure) {
-                contenus.ajouter(route.texte(), cible);
+                contenus.ajouter(static_cast<std::uint32_t>(k));
             }
             return r;
         };
@@ -207,6 +287,8 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs, sortie_
             route, nom_sortie, *p.format, convertir,
             messages::conversion_lot(route.texte(), nom_cible, conversion::textes::termine)};
         const fin_conversion fin = mener_conversion(menee, {sortie, erreurs});
+        // Each route's line reaches its file as the route ends.
+        sortie.flush();
         if (!fin.rapport) {
             code = 1;
         }
@@ -222,6 +304,10 @@ int executer(const plan& p, std::ostream& sortie, std::ostream& erreurs, sortie_
                                               ? conversion::verdict::illisible
                                               : conversion::verdict::non_convertie));
             }
+        }
+        if (conversion::arret_demande()) {
+            erreurs << messages::arret(k + 1, routes.size()) << '\n';
+            return 1;
         }
     }
     return code;
@@ -239,7 +325,10 @@ int convertir(const commande& c, std::ostream& sortie, std::ostream& erreurs) {
         return executer(p, sortie, erreurs);
     }
     sortie_tableau tableau(*c.tableau, erreurs);
-    if (!tableau.ouvrir(p.routes)) {
+    if (!tableau.ouvrir([&p, &c](const conversion::identite_fichier& i) -> const std::string* {
+            const auto r = p.par_route.chercher(i);
+            return r ? &c.fichiers[*r].texte() : nullptr;
+        })) {
         return 1;
     }
     const int code = executer(p, sortie, erreurs, &tableau);

@@ -6,46 +6,63 @@
 #include "conversion/formats.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <variant>
 #include <vector>
 
-// `-d DOSSIER FICHIER_RDN...`: every route into DOSSIER/NOM.txt, or NOM.gpx.
 namespace cli {
 class sortie_tableau;
 }
 
+// `-d DOSSIER FICHIER_RDN...`: every route into DOSSIER/NOM.txt, or NOM.gpx. A batch
+// may hold a million routes: each is held once, by its name as given, and what the
+// batch keeps besides is a few dozen bytes a route.
 namespace cli::lot {
 
-struct hachage_identite {
-    std::size_t operator()(const conversion::identite_fichier& i) const noexcept {
-        return std::hash<std::uint64_t>{}(i.numero ^ (i.numero_haut * 31) ^ (i.volume << 1));
+// Files by identity, each with the index of the route that gave it, sorted: looked
+// up by halves, so that a batch of thousands takes time in proportion to its size.
+class identites {
+public:
+    void reserver(std::size_t n) { liste_.reserve(n); }
+    void ajouter(const conversion::identite_fichier& i, std::uint32_t route) {
+        liste_.push_back({i, route});
     }
+    void trier();
+    // The route of that identity, if any.
+    std::optional<std::uint32_t> chercher(const conversion::identite_fichier& i) const;
+    // Two routes of one identity, the later of them the first such in order.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> double_() const;
+
+private:
+    struct entree {
+        conversion::identite_fichier identite;
+        std::uint32_t route;
+    };
+    std::vector<entree> liste_;
 };
 
-// Files by identity, each with the name it was given: each file is identified once
-// and looked up, so that a batch of thousands takes time in proportion to its size.
-using identites = std::unordered_map<conversion::identite_fichier, std::string, hachage_identite>;
-
 struct plan {
-    // Each route with its output, in the order given.
-    std::vector<std::pair<nom_fichier, std::filesystem::path>> sorties;
-    // The routes that are files on disk.
-    identites routes;
+    // The routes, in the order given; each one's output is sortie(i).
+    const std::deque<nom_fichier>* routes = nullptr;
+    std::filesystem::path dossier;
     const conversion::format_sortie* format = nullptr;
+    // The routes that are files on disk, and the outputs that were.
+    identites par_route;
+    identites existantes;
+
+    std::filesystem::path sortie(std::size_t i) const;
 };
 
 // The outputs of the routes, or why the batch cannot go ahead at all (two routes
 // with one output, an output that is a route or the table): the message, nothing
 // written.
 std::variant<plan, std::string> planifier(const std::filesystem::path& dossier,
-                                          const std::vector<nom_fichier>& routes,
+                                          const std::deque<nom_fichier>& routes,
                                           const conversion::format_sortie& format,
                                           const std::optional<nom_fichier>& tableau = {});
 

@@ -5,11 +5,13 @@
 #include "conversion/fichier_texte.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,12 +30,38 @@ cli::flux_fermes tenir_flux_standards() {
     return {fermes[0], fermes[1]};
 }
 
+volatile std::sig_atomic_t signal_recu = 0;
+
+extern "C" void arreter(int s) {
+    signal_recu = s;
+    conversion::demander_arret();
+}
+
+// SIGINT, SIGTERM and SIGHUP stop the work at its next file call, so that what was
+// done is said and an output this run made and never wrote goes; the program then
+// ends as the signal asks. A signal ignored when it started (nohup) stays ignored. A
+// file size limit gives the program's own failure, not SIGXFSZ's end.
+void tenir_signaux() {
+    struct sigaction a {};
+    a.sa_handler = arreter;
+    sigemptyset(&a.sa_mask);
+    a.sa_flags = 0; // no SA_RESTART: a call that waits returns, interrupted
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction avant {};
+        if (::sigaction(s, nullptr, &avant) == 0 && avant.sa_handler != SIG_IGN) {
+            ::sigaction(s, &a, nullptr);
+        }
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const cli::flux_fermes fermes = tenir_flux_standards();
+    tenir_signaux();
     std::ios::sync_with_stdio(false);
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
     cli::sortie_rapport tampon([&fermes](std::string_view octets) {
         return fermes.sortie ? EBADF : conversion::ecrire_tout(STDOUT_FILENO, octets);
     });
@@ -44,7 +72,7 @@ int main(int argc, char** argv) {
     // The report so far goes out before each message, so that both read in the order
     // things happened.
     std::cerr.tie(&sortie);
-    int code = cli::executer(arguments, sortie, std::cerr, fermes);
+    int code = cli::executer(std::move(arguments), sortie, std::cerr, fermes);
     std::cerr.tie(nullptr); // the report ends here, before the error stream does
     sortie.flush();
     if (tampon.code_erreur() != 0) {
@@ -64,6 +92,10 @@ int main(int argc, char** argv) {
     // A message that could not be said (2>/dev/full) is a failure of its own.
     if ((!std::cerr.flush() || ::close(STDERR_FILENO) != 0) && code != 2) {
         code = 1;
+    }
+    if (signal_recu != 0) {
+        std::signal(signal_recu, SIG_DFL);
+        std::raise(signal_recu);
     }
     return code;
 }

@@ -9,6 +9,7 @@
 
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,7 +42,7 @@ int wmain(int argc, wchar_t** argv) {
     // so far, so that both read in the order things happened.
     erreurs.setf(std::ios::unitbuf);
     erreurs.tie(&sortie);
-    int code = cli::executer(arguments, sortie, erreurs);
+    int code = cli::executer(std::move(arguments), sortie, erreurs);
     erreurs.tie(nullptr);
     sortie.flush();
     if (flux_sortie.code_erreur() != 0) {

@@ -136,6 +136,10 @@ std::string aide() {
            "  --verifier FICHIER_RDN... vérifie que le fichier PCX5 garderait chaque point\n"
            "                            exact, sans rien écrire (« - » : entrée standard)\n" +
            formats +
+           ligne_option("--liste FICHIER",
+                        "avec -d ou --verifier : les routes nommées dans FICHIER, une par ligne "
+                        "(« - » : entrée standard), après celles de la ligne de commande") +
+           ligne_option("-0", "avec --liste : des noms terminés chacun par un octet nul") +
            ligne_option("--tableau FICHIER",
                         "avec -d ou --verifier : écrit le tableau des routes pour un tableur "
                         "(CSV : points, km, D+, D\u2212, altitudes, temps de marche, verdict, "
@@ -178,33 +182,35 @@ std::string cite(const std::string& nom) {
 }
 
 std::string texte_erreur(const conversion::erreur_es& e, std::string_view mots) {
-    std::string texte = e.what();
-    if (e.genre() == conversion::genre_echec::autre) {
-        if (mots.empty()) {
-            mots = precision_erreur(e.code());
-        }
-        if (!mots.empty()) {
-            return texte + " (" + std::string(mots) + ").";
-        }
+    if (e.genre() != conversion::genre_echec::autre || e.pourquoi() != conversion::refus::aucun) {
+        return conversion::texte_affiche(e.what());
     }
-    return conversion::texte_affiche(texte);
+    const std::string precision =
+        mots.empty() ? precision_erreur(e.code(), e.fichier()) : std::string(mots);
+    return std::string(e.what()) + " (" + precision + ").";
 }
 
 std::string echec_conversion(const conversion::erreur_es& e, const nom_fichier& route,
                              const nom_fichier& sortie, bool route_elle_meme) {
+    // This program's own refusals, and the system's that comes of the same: no
+    // number of the system's.
     if (route_elle_meme || e.pourquoi() == conversion::refus::route_elle_meme) {
         return message(la_sortie(sortie),
-                       texte_erreur(e, "la sortie est le fichier de parcours lui-même"));
+                       "est le fichier de parcours lui-même : rien n'est écrit.");
     }
     if (e.pourquoi() == conversion::refus::route_peut_etre) {
         return message(la_sortie(sortie),
-                       texte_erreur(e, "elle a la taille du fichier de parcours et ne se relit "
-                                       "pas : elle pourrait être ce fichier, non remplacée"));
+                       "a la taille du fichier de parcours et ne se relit pas : elle pourrait "
+                       "être ce fichier, non remplacée.");
     }
     // A failure of neither file (memory) is the route's conversion failing.
     return message(e.fichier() == conversion::fichier_concerne::sortie ? la_sortie(sortie)
                                                                        : la_route(route),
                    texte_erreur(e));
+}
+
+std::string echec_liste(const conversion::erreur_es& e, const nom_fichier& liste) {
+    return message(la_route(liste), texte_erreur(e));
 }
 
 std::string echec_tableau(const conversion::erreur_es& e, const nom_fichier& tableau) {
@@ -289,8 +295,14 @@ std::string ligne_bilan(const conversion::bilan_verification& b, const nom_fichi
            " : " + conversion::textes::bilan(b);
 }
 
+std::string arret(std::size_t route, std::size_t total) {
+    return std::string(nom) + " : arrêté par un signal à la route " + std::to_string(route) +
+           " sur " + std::to_string(total) + " : les lignes ci-dessus disent ce qui a été fait.";
+}
+
 std::string echec_sortie_standard(int code) {
-    const conversion::erreur_es e(code, conversion::genre_echec::autre);
+    const conversion::erreur_es e(code, conversion::genre_echec::autre,
+                                  conversion::fichier_concerne::sortie);
     return message(sortie_standard, texte_erreur(e));
 }
 

@@ -39,6 +39,8 @@ std::string texte_erreur(const conversion::erreur_es& e, std::string_view mots =
 // stream named as such). `route_elle_meme` when the output is the route.
 std::string echec_conversion(const conversion::erreur_es& e, const nom_fichier& route,
                              const nom_fichier& sortie, bool route_elle_meme);
+// The list of --liste that cannot be read.
+std::string echec_liste(const conversion::erreur_es& e, const nom_fichier& liste);
 // The table of --tableau that cannot be opened, written or closed.
 std::string echec_tableau(const conversion::erreur_es& e, const nom_fichier& tableau);
 // A standard stream found closed when the program started.
@@ -75,6 +77,10 @@ std::string avertissement(const conversion::rapport& r, const conversion::format
 // and grep -n write, then the route's own line "FICHIER : N points, …".
 std::string ligne_constat(const conversion::constat& c, const nom_fichier& route);
 std::string ligne_bilan(const conversion::bilan_verification& b, const nom_fichier& route);
+
+// A batch or a check stopped by a signal at its route number `route` of `total`,
+// what was done said above.
+std::string arret(std::size_t route, std::size_t total);
 
 // When the report cannot be written to the standard output.
 std::string echec_sortie_standard(int code);

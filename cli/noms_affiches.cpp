@@ -80,9 +80,12 @@ std::string nom_affiche(std::string_view nom) {
 #endif
 }
 
+// A name with a control character in the $'…' form, whose escapes read only one way:
+// "a\nb" with a line end and the same with a backslash are then told apart.
 std::string nom_cite(std::string_view nom) {
     bool echappements = false;
-    return echappe(nom, false, echappements);
+    const std::string sur = echappe(nom, false, echappements);
+    return echappements ? "$'" + echappe(nom, true, echappements) + "'" : sur;
 }
 
 } // namespace cli

@@ -11,7 +11,8 @@ namespace cli {
 // ('mon parcours.rdn'; on Windows "mon parcours.rdn"), so that it can be pasted back.
 std::string nom_affiche(std::string_view nom);
 
-// The same between « »: escaped, not quoted.
+// The same between « »: not quoted, but in the $'…' form when it holds a control
+// character or a byte that is not UTF-8, so that it reads only one way.
 std::string nom_cite(std::string_view nom);
 
 } // namespace cli

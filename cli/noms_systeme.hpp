@@ -18,8 +18,10 @@ std::filesystem::path chemin_utf8(const std::string& utf8);
 // is caught when the second output turns out to be the first).
 std::filesystem::path cle_nom(const std::filesystem::path& chemin);
 
-// A few French words on an "Erreur E/S" number the system often gives, or none.
-std::string_view precision_erreur(int code);
+// French words on an "Erreur E/S" number, about the file concerned: this program's
+// own for every number a route or an output meets, the system's own for any other
+// (in French where the system has its French texts), never none.
+std::string precision_erreur(int code, conversion::fichier_concerne fichier);
 
 // What the standard output is, when it is a file on disk.
 std::optional<conversion::identite_fichier> identite_sortie_standard();

@@ -1,6 +1,9 @@
 #include "noms_systeme.hpp"
 
 #include <cerrno>
+#include <cstring>
+#include <locale.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,11 +17,13 @@ std::filesystem::path cle_nom(const std::filesystem::path& chemin) {
     return chemin;
 }
 
+namespace {
+
 // Every number a file operation of this program can meet, in words a user can act on.
-std::string_view precision_erreur(int code) {
+std::string_view mots_du_programme(int code, conversion::fichier_concerne fichier) {
     switch (code) {
     case EBUSY:
-        return "la sortie est le fichier de parcours lui-même";
+        return "fichier ou support occupé, peut-être ouvert par un autre programme";
     case EROFS:
         return "système de fichiers en lecture seule";
     case ELOOP:
@@ -40,7 +45,9 @@ std::string_view precision_erreur(int code) {
     case ENOMEM:
         return "mémoire insuffisante";
     case EPIPE:
-        return "le programme qui lisait la sortie s'est arrêté";
+        return fichier == conversion::fichier_concerne::route
+                   ? "la liaison avec le fichier a été rompue"
+                   : "le programme qui lisait la sortie s'est arrêté";
     case ETXTBSY:
         return "fichier en cours d'utilisation par un programme";
     case ENXIO:
@@ -59,14 +66,75 @@ std::string_view precision_erreur(int code) {
     case ETIMEDOUT:
     case EHOSTDOWN:
     case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
         return "serveur injoignable";
+    case ECONNABORTED:
+        return "connexion au serveur interrompue";
+    case ECONNRESET:
+        return "connexion coupée par le serveur";
+    case EREMOTEIO:
+        return "erreur du serveur distant, le fichier peut être incomplet";
+    case EPROTO:
+        return "erreur de protocole du système de fichiers réseau";
     case EOPNOTSUPP:
         return "opération non prise en charge par ce système de fichiers";
     case EINTR:
         return "interrompu";
+    case ENODATA:
+        return "données absentes du support, le fichier peut être incomplet";
+    case EBADMSG:
+    case EUCLEAN:
+        return "système de fichiers abîmé, à réparer ; le fichier peut être incomplet";
+    case EILSEQ:
+        return "nom que ce système de fichiers ne sait pas écrire";
+    case ECANCELED:
+        return "opération annulée par le système";
+    case ENOTRECOVERABLE:
+        return "état du fichier irrécupérable";
+    case ENOLCK:
+        return "plus de verrous disponibles";
+    case EMLINK:
+        return "trop de liens vers ce fichier";
+    case EEXIST:
+        return "le fichier existe déjà";
+    case ENOTEMPTY:
+        return "dossier non vide";
+    case ESPIPE:
+        return "fichier qui ne se relit pas";
+    case EKEYEXPIRED:
+    case EKEYREVOKED:
+    case ENOKEY:
+        return "clé de chiffrement du dossier absente ou expirée";
+    case ETIME:
+        return "fichier resté indisponible, l'attente est abandonnée";
     default:
         return {};
     }
+}
+
+// The system's own words, in French where it has them: its text begins with a
+// capital, which a parenthesis does not.
+std::string mots_du_systeme(int code) {
+    std::string texte;
+    if (const locale_t fr =
+            ::newlocale(LC_MESSAGES_MASK, "fr_FR.UTF-8", static_cast<locale_t>(0))) {
+        texte = ::strerror_l(code, fr);
+        ::freelocale(fr);
+    } else {
+        texte = std::strerror(code);
+    }
+    if (!texte.empty() && texte[0] >= 'A' && texte[0] <= 'Z') {
+        texte[0] = static_cast<char>(texte[0] - 'A' + 'a');
+    }
+    return texte;
+}
+
+} // namespace
+
+std::string precision_erreur(int code, conversion::fichier_concerne fichier) {
+    const std::string_view mots = mots_du_programme(code, fichier);
+    return mots.empty() ? mots_du_systeme(code) : std::string(mots);
 }
 
 conversion::poignee_systeme flux_standard(bool erreurs) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 namespace cli {
@@ -28,7 +29,9 @@ std::filesystem::path cle_nom(const std::filesystem::path& chemin) {
 // ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
 constexpr int quota_depasse = 1295;
 
-std::string_view precision_erreur(int code) {
+namespace {
+
+std::string_view mots_du_programme(int code, conversion::fichier_concerne fichier) {
     switch (code) {
     case ERROR_SHARING_VIOLATION:
         return "fichier ouvert par un autre programme";
@@ -48,7 +51,9 @@ std::string_view precision_erreur(int code) {
         return "mémoire insuffisante";
     case ERROR_NO_DATA:
     case ERROR_BROKEN_PIPE:
-        return "le programme qui lisait la sortie s'est arrêté";
+        return fichier == conversion::fichier_concerne::route
+                   ? "la liaison avec le fichier a été rompue"
+                   : "le programme qui lisait la sortie s'est arrêté";
     case quota_depasse:
         return "quota de disque dépassé";
     case ERROR_FILE_TOO_LARGE:
@@ -77,9 +82,55 @@ std::string_view precision_erreur(int code) {
         return "opération non prise en charge par ce système de fichiers";
     case ERROR_INVALID_NAME:
         return "nom de fichier incorrect";
+    case ERROR_OPERATION_ABORTED:
+        return "opération annulée";
+    case ERROR_FILE_CORRUPT:
+    case ERROR_DISK_CORRUPT:
+        return "système de fichiers abîmé, à réparer ; le fichier peut être incomplet";
     default:
         return {};
     }
+}
+
+// The system's own words, in French where it has them, in its own language else.
+std::string mots_du_systeme(int code) {
+    wchar_t* texte = nullptr;
+    DWORD n = 0;
+    for (const LANGID langue :
+         {static_cast<LANGID>(MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)), LANGID{0}}) {
+        n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, static_cast<DWORD>(code), langue,
+                             reinterpret_cast<wchar_t*>(&texte), 0, nullptr);
+        if (n != 0) {
+            break;
+        }
+    }
+    if (n == 0) {
+        return "erreur inconnue du système";
+    }
+    std::wstring large(texte, n);
+    ::LocalFree(texte);
+    while (!large.empty() && (large.back() == L'\r' || large.back() == L'\n' ||
+                              large.back() == L'.' || large.back() == L' ')) {
+        large.pop_back();
+    }
+    const int taille = ::WideCharToMultiByte(
+        CP_UTF8, 0, large.data(), static_cast<int>(large.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(std::max(taille, 0)), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, large.data(), static_cast<int>(large.size()), utf8.data(),
+                          taille, nullptr, nullptr);
+    if (!utf8.empty() && utf8[0] >= 'A' && utf8[0] <= 'Z') {
+        utf8[0] = static_cast<char>(utf8[0] - 'A' + 'a');
+    }
+    return utf8;
+}
+
+} // namespace
+
+std::string precision_erreur(int code, conversion::fichier_concerne fichier) {
+    const std::string_view mots = mots_du_programme(code, fichier);
+    return mots.empty() ? mots_du_systeme(code) : std::string(mots);
 }
 
 conversion::poignee_systeme flux_standard(bool erreurs) {

@@ -11,7 +11,8 @@ namespace cli {
 sortie_tableau::sortie_tableau(const nom_fichier& nom, std::ostream& erreurs)
     : nom_(nom), erreurs_(erreurs) {}
 
-bool sortie_tableau::ouvrir(const lot::identites& routes) {
+bool sortie_tableau::ouvrir(
+    const std::function<const std::string*(const conversion::identite_fichier&)>& route_de) {
     try {
         conversion::sans_manque_de_memoire([&] {
             // The standard output's bytes as they are, as a PCX5 file's: never a route,
@@ -27,8 +28,8 @@ bool sortie_tableau::ouvrir(const lot::identites& routes) {
     }
     const auto& d = fichier_->fichier().description();
     if (d) {
-        if (const auto r = routes.find(d->identite); r != routes.end()) {
-            erreurs_ << messages::sortie_est_une_route(nom_.texte(), r->second) << '\n';
+        if (const std::string* r = route_de(d->identite)) {
+            erreurs_ << messages::sortie_est_une_route(nom_.texte(), *r) << '\n';
             fichier_.reset();
             return false;
         }

@@ -9,6 +9,7 @@
 #include "conversion/tableau.hpp"
 #include "conversion/verdict.hpp"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -29,9 +30,11 @@ public:
     sortie_tableau(const sortie_tableau&) = delete;
     sortie_tableau& operator=(const sortie_tableau&) = delete;
 
-    // Opens the file, refused when it is one of `routes`: false, said, when it cannot
-    // be had. Nothing is written yet.
-    bool ouvrir(const lot::identites& routes);
+    // Opens the file, refused when it is one of the routes (`route_de` gives the name
+    // of the route of an identity, if any): false, said, when it cannot be had.
+    // Nothing is written yet.
+    bool
+    ouvrir(const std::function<const std::string*(const conversion::identite_fichier&)>& route_de);
 
     // One route's row.
     void ajouter(const conversion::tableau::route& r);

@@ -40,9 +40,27 @@ genre_echec genre_windows(unsigned long code) {
     }
 }
 
+namespace {
+
+// A refusal of this program's own is said in its words, with no system number.
+std::string texte_de(genre_echec genre, int code, refus pourquoi) {
+    switch (pourquoi) {
+    case refus::route_elle_meme:
+        return "La sortie est le fichier de parcours lui-même";
+    case refus::route_peut_etre:
+        return "La sortie a la taille du fichier de parcours et ne se relit pas : elle pourrait "
+               "être ce fichier";
+    case refus::aucun:
+        break;
+    }
+    return texte_echec(genre, code);
+}
+
+} // namespace
+
 erreur_es::erreur_es(int code, genre_echec genre, fichier_concerne fichier, refus pourquoi)
-    : std::runtime_error(texte_echec(genre, code)), code_(code), genre_(genre), fichier_(fichier),
-      pourquoi_(pourquoi) {}
+    : std::runtime_error(texte_de(genre, code, pourquoi)), code_(code), genre_(genre),
+      fichier_(fichier), pourquoi_(pourquoi) {}
 
 std::string texte_affiche(std::string_view message) {
     std::string texte(message);

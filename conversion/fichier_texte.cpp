@@ -3,10 +3,26 @@
 #include "appels_systeme.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 
 namespace conversion {
+
+namespace {
+
+std::atomic<bool> arret{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal's handler may set it");
+
+} // namespace
+
+void demander_arret() noexcept {
+    arret.store(true, std::memory_order_relaxed);
+}
+
+bool arret_demande() noexcept {
+    return arret.load(std::memory_order_relaxed);
+}
 
 int ecrire_tout(poignee_systeme p, std::string_view octets) noexcept {
     const char* s = octets.data();
@@ -47,8 +63,9 @@ bool memes_octets(poignee_systeme route, poignee_systeme sortie) {
     }
 }
 
+// This program's own refusal: no system number.
 [[noreturn]] void refuser(refus pourquoi) {
-    throw erreur_es(code_meme_fichier(), genre_echec::autre, fichier_concerne::sortie, pourquoi);
+    throw erreur_es(0, genre_echec::autre, fichier_concerne::sortie, pourquoi);
 }
 
 } // namespace

@@ -16,6 +16,12 @@ namespace conversion {
 // A file as the system has it open: a descriptor on POSIX, a HANDLE on Windows.
 using poignee_systeme = std::intptr_t;
 
+// A stop asked for by a signal (SIGINT, SIGTERM, SIGHUP), safe to call from its
+// handler: every file call that reads, writes or waits then gives up as interrupted
+// (EINTR), so that the run fails and leaves its files as any failure does.
+void demander_arret() noexcept;
+bool arret_demande() noexcept;
+
 // What tells one file on disk from another: its volume and its number there.
 struct identite_fichier {
     std::uint64_t volume = 0;
@@ -69,7 +75,13 @@ private:
 // for what is not a regular file on disk.
 std::optional<identite_fichier> identite(poignee_systeme p);
 std::optional<identite_fichier> identite_nommee(const std::filesystem::path& chemin);
-// The number the system gives for an output that is the route itself.
+// Both names reach one pipe that a name gives (a FIFO): one run cannot be both its
+// reader and its writer, and its opening for reading would wait for ever on a writer
+// that the run itself is to be. Asked before either is opened.
+bool meme_tube(const std::filesystem::path& a, const std::filesystem::path& b) noexcept;
+
+// The number the system gives when it refuses, itself, an output that is the route
+// (Windows' sharing violation); 0 where it never does.
 int code_meme_fichier() noexcept;
 
 // What a standard stream open as `flux` is to the route file at `route`, by the rule
@@ -147,6 +159,8 @@ public:
     std::streambuf& flux() noexcept override { return flux_; }
     poignee_systeme poignee() const noexcept { return fichier_.get(); }
     const poignee_fichier& fichier() const noexcept { return fichier_; }
+    // Whether this run created the file: no earlier writing can have reached it.
+    bool creee() const noexcept { return !cree_.empty(); }
     // Writes out what the buffer still holds, then releases the file.
     void fermer() override;
 

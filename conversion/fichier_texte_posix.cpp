@@ -3,6 +3,7 @@
 #include "appels_systeme.hpp"
 #include "erreur_es.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -66,17 +67,46 @@ bool sans_verrou_possible(int code) {
     return code == ENOLCK || code == EOPNOTSUPP || code == ENOSYS;
 }
 
-// Waits until a non-blocking descriptor (a pipe some parent programs leave so) is
-// ready again; false on a failure of its own.
-bool attendre(int fd, short evenement) {
-    pollfd attente{fd, evenement, 0};
-    while (::poll(&attente, 1, -1) < 0) {
-        if (errno != EINTR) {
+// Whether a call that failed with `code` is to be made again: an interruption, or a
+// file left non-blocking (a pipe some parent programs leave so) once it is ready.
+// Not for ever: a stop asked for by a signal ends it, and so does a file that says
+// it will be ready and never is (a regular file answering EAGAIN, an interruption
+// that never ends), after a wait of about two seconds, as ETIME.
+class reprises {
+public:
+    bool encore(int fd, short evenement, int& code) {
+        if (arret_demande() || (code != EINTR && code != EAGAIN && code != EWOULDBLOCK)) {
             return false;
         }
+        if (++fois_ > 64) {
+            if (attente_ms_ >= 2000) {
+                code = ETIME;
+                return false;
+            }
+            const int pause = std::min(50, 1 << std::min(fois_ - 64, 5));
+            ::usleep(static_cast<useconds_t>(pause) * 1000);
+            attente_ms_ += pause;
+        }
+        if (code == EINTR) {
+            return true;
+        }
+        pollfd attente{fd, evenement, 0};
+        // A second at a time: a stop asked for meanwhile is seen.
+        for (;;) {
+            const int pretes = ::poll(&attente, 1, 1000);
+            if (pretes > 0) {
+                return true;
+            }
+            if (arret_demande() || (pretes < 0 && errno != EINTR)) {
+                return false;
+            }
+        }
     }
-    return true;
-}
+
+private:
+    int fois_ = 0;
+    int attente_ms_ = 0;
+};
 
 std::optional<identite_fichier> identite_de(const struct stat& infos) noexcept {
     if (!S_ISREG(infos.st_mode)) {
@@ -153,14 +183,18 @@ void verrouiller(poignee_systeme p, const std::optional<description_fichier>& d,
 
 std::streamsize lire(poignee_systeme p, char* s, std::streamsize n, int& code) noexcept {
     const int fd = static_cast<int>(p);
+    reprises r;
     for (;;) {
+        if (arret_demande()) {
+            code = EINTR;
+            return -1;
+        }
         const ssize_t lus = ::read(fd, s, static_cast<std::size_t>(n));
         if (lus >= 0) {
             return lus;
         }
-        if (errno != EINTR &&
-            !((errno == EAGAIN || errno == EWOULDBLOCK) && attendre(fd, POLLIN))) {
-            code = errno;
+        code = errno;
+        if (!r.encore(fd, POLLIN, code)) {
             return -1;
         }
     }
@@ -168,13 +202,14 @@ std::streamsize lire(poignee_systeme p, char* s, std::streamsize n, int& code) n
 
 std::streamsize lire_a(poignee_systeme p, std::uint64_t position, char* s, std::size_t n,
                        int& code) noexcept {
+    reprises r;
     for (;;) {
         const ssize_t lus = ::pread(static_cast<int>(p), s, n, static_cast<off_t>(position));
         if (lus >= 0) {
             return lus;
         }
-        if (errno != EINTR) {
-            code = errno;
+        code = errno;
+        if (!r.encore(static_cast<int>(p), POLLIN, code)) {
             return -1;
         }
     }
@@ -183,14 +218,18 @@ std::streamsize lire_a(poignee_systeme p, std::uint64_t position, char* s, std::
 std::streamsize ecrire_une_fois(poignee_systeme p, const char* s, std::size_t n,
                                 int& code) noexcept {
     const int fd = static_cast<int>(p);
+    reprises r;
     for (;;) {
+        if (arret_demande()) {
+            code = EINTR;
+            return -1;
+        }
         const ssize_t ecrits = ::write(fd, s, n);
         if (ecrits >= 0) {
             return ecrits;
         }
-        if (errno != EINTR &&
-            !((errno == EAGAIN || errno == EWOULDBLOCK) && attendre(fd, POLLOUT))) {
-            code = errno;
+        code = errno;
+        if (!r.encore(fd, POLLOUT, code)) {
             return -1;
         }
     }
@@ -284,7 +323,14 @@ std::optional<identite_fichier> identite_nommee(const std::filesystem::path& che
 }
 
 int code_meme_fichier() noexcept {
-    return EBUSY;
+    return 0;
+}
+
+bool meme_tube(const std::filesystem::path& a, const std::filesystem::path& b) noexcept {
+    struct stat x {
+    }, y{};
+    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && S_ISFIFO(x.st_mode) &&
+           x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
 } // namespace conversion

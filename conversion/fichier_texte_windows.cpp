@@ -345,6 +345,11 @@ int code_meme_fichier() noexcept {
     return ERROR_SHARING_VIOLATION;
 }
 
+// A Windows pipe has no name in a folder of files.
+bool meme_tube(const std::filesystem::path&, const std::filesystem::path&) noexcept {
+    return false;
+}
+
 bool identite_sure(poignee_systeme p) {
     return identite_locale(handle(p));
 }

@@ -9,7 +9,7 @@ cd "$travail"
 cp "$donnees/boucle.rdn" r.rdn
 
 verifier() { # what one way of redirecting gave
-    if [ "$1" != 1 ] || [ "$(tr -d '\r' <erreurs)" != 'rdn2pcx5-cli : sortie standard : Erreur E/S 32 (la sortie est le fichier de parcours lui-même).' ] || ! cmp -s r.rdn "$donnees/boucle.rdn"; then
+    if [ "$1" != 1 ] || [ "$(tr -d '\r' <erreurs)" != "rdn2pcx5-cli : sortie standard : est le fichier de parcours lui-même : rien n'est écrit." ] || ! cmp -s r.rdn "$donnees/boucle.rdn"; then
         echo "$2 : code $1, $(cat erreurs)" >&2
         exit 1
     fi

@@ -34,7 +34,7 @@ monter_sur "$travail/source" "$travail/vue" "$lecteur"
 route=$(winepath -w "$travail/source/r.rdn")
 code=0
 "$wine" "$cli" "$route" 'Y:\r.rdn' >sortie 2>erreurs || code=$?
-if [ "$code" != 1 ] || ! grep -q 'la sortie est le fichier de parcours lui-même' erreurs ||
+if [ "$code" != 1 ] || ! grep -q 'est le fichier de parcours lui-même' erreurs ||
     ! cmp -s "$travail/source/r.rdn" "$donnees/boucle.rdn"; then
     echo "Y:\\r.rdn : code $code, $(cat erreurs)"
     exit 1

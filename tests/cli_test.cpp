@@ -31,13 +31,12 @@ const std::string usage =
 
 #ifdef _WIN32
 const fs::path peripherique_nul = "NUL";
-const std::string route_en_sortie =
-    "Erreur E/S 32 (la sortie est le fichier de parcours lui-même).\n";
 #else
 const fs::path peripherique_nul = "/dev/null";
-const std::string route_en_sortie =
-    "Erreur E/S 16 (la sortie est le fichier de parcours lui-même).\n";
 #endif
+// The program's own refusal, said in its words without any system number, whether
+// the program or the system (Windows' sharing) refused it.
+const std::string route_en_sortie = "est le fichier de parcours lui-même : rien n'est écrit.\n";
 
 // The start of a message of the CLI's: its name, then the file concerned.
 const std::string programme = "rdn2pcx5-cli : ";
@@ -365,6 +364,16 @@ TEST_F(Cli, NomsAffichesEchappes) {
         EXPECT_EQ(r.code, 3);
         fs::remove(fichier);
     }
+#ifndef _WIN32
+    // Between « » too, a name reads one way only: a line end, and a backslash
+    // followed by n.
+    for (const auto& [nom, cite] :
+         {std::pair{std::string("a\nb.rdn"), std::string("$'a\\nb.rdn'")},
+          std::pair{std::string("a\\nb.rdn"), std::string("a\\nb.rdn")}}) {
+        const auto r = lancer({cli, "--verifier", nom});
+        EXPECT_EQ(r.erreurs, programme + "« " + cite + " » : Fichier introuvable.\n");
+    }
+#endif
 }
 
 #ifdef _WIN32
@@ -1025,7 +1034,7 @@ TEST_F(Cli, VerifierEchappeLesOctetsDeLaRoute) {
     EXPECT_EQ(r.code, 3);
     EXPECT_EQ(r.sortie.find('\033'), std::string::npos) << r.sortie;
     EXPECT_EQ(r.sortie.find('\a'), std::string::npos) << r.sortie;
-    EXPECT_NE(r.sortie.find(utf8(piege) + ":1: point 1 : \\033]0;titre\\007\\033[2J → "),
+    EXPECT_NE(r.sortie.find(utf8(piege) + ":1: point 1 : $'\\033]0;titre\\007\\033[2J' → "),
               std::string::npos)
         << r.sortie;
 }
@@ -1337,6 +1346,58 @@ TEST_F(Cli, Tableau) {
     EXPECT_EQ(r.erreurs, programme + "« /dev/full » : Erreur E/S " + std::to_string(ENOSPC) +
                              " (disque plein).\n");
 #endif
+}
+
+// --liste: the routes named one a line (a list from Windows too), or each ended by a
+// NUL with -0 (a name may hold a line end), after the command line's; one run keeps
+// the check that two routes give one output over the whole collection.
+TEST_F(Cli, Liste) {
+    fs::create_directory(dossier / "o");
+    fs::create_directory(dossier / "l");
+    const fs::path a = dossier / "l" / "a.rdn", b = dossier / "l" / "b.rdn";
+    for (const fs::path& p : {a, b}) {
+        fs::copy_file(donnees / "vide.rdn", p);
+    }
+    const fs::path liste = dossier / "liste.txt";
+    outils::ecrire_octets(liste, utf8(a) + "\r\n\n" + utf8(b) + "\n");
+    auto r = lancer({cli, "-d", utf8(dossier / "o"), "--liste", utf8(liste), utf8(route)});
+    EXPECT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie, affiche(route) + " -> " + affiche(dossier / "o" / u8"Randonnée été.txt") +
+                            " : Conversion terminée\n" + affiche(a) + " -> " +
+                            affiche(dossier / "o" / "a.txt") + " : Conversion terminée\n" +
+                            affiche(b) + " -> " + affiche(dossier / "o" / "b.txt") +
+                            " : Conversion terminée\n");
+    // The same route twice, one in the list: refused before anything is written.
+    outils::ecrire_octets(liste, utf8(route) + "\n");
+    r = lancer({cli, "-d", utf8(dossier / "o"), "--liste", utf8(liste), utf8(route)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs, programme + "« " + utf8(route) +
+                             " » : donné deux fois : rien n'est "
+                             "converti.\n");
+#ifndef _WIN32
+    // NUL-separated from the standard input, a name with a line end among them.
+    const fs::path drole = dossier / "l" / "c\nd.rdn";
+    fs::copy_file(donnees / "vide.rdn", drole);
+    outils::ecrire_octets(liste, utf8(drole) + '\0' + utf8(a) + '\0');
+    r = lancer({cli, "--verifier", "--liste", "-", "-0"}, liste);
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.sortie, "$'" + utf8(dossier / "l") +
+                            "/c\\nd.rdn' : 0 point, aucune ligne POSITION\n" + affiche(a) +
+                            " : 0 point, aucune ligne POSITION\n");
+#endif
+    // A list that cannot be read, or that names the standard input; -0 alone.
+    r = lancer({cli, "--verifier", "--liste", utf8(dossier / "absente.txt")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs, cite(dossier / "absente.txt") + "Fichier introuvable.\n");
+    outils::ecrire_octets(liste, "-\n");
+    r = lancer({cli, "-d", utf8(dossier / "o"), "--liste", utf8(liste)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreurs, programme + "« - » ne se lit pas avec -d\n");
+    for (const std::vector<std::string>& a_ :
+         {std::vector<std::string>{cli, "-0", "--verifier", utf8(route)},
+          {cli, "--liste", utf8(liste), utf8(route), "x.txt"}}) {
+        EXPECT_EQ(lancer(a_).code, 2);
+    }
 }
 
 } // namespace

@@ -110,7 +110,7 @@ protected:
     const std::string octets_route = lire_octets(donnees / "boucle.rdn");
 };
 
-const std::string route_elle_meme = "(la sortie est le fichier de parcours lui-même).\n";
+const std::string route_elle_meme = "est le fichier de parcours lui-même : rien n'est écrit.\n";
 
 // sshfs: a hard link of the route is another file to the system, on the same device.
 TEST_F(Vues, LienDurSansNumerosDInodes) {
@@ -121,8 +121,7 @@ TEST_F(Vues, LienDurSansNumerosDInodes) {
     MONTER_OU_PASSER(v);
     auto r = lancer({cli, utf8(m / "r.rdn"), utf8(m / "lien.rdn")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.erreurs,
-              "rdn2pcx5-cli : « " + utf8(m / "lien.rdn") + " » : Erreur E/S 16 " + route_elle_meme);
+    EXPECT_EQ(r.erreurs, "rdn2pcx5-cli : « " + utf8(m / "lien.rdn") + " » : " + route_elle_meme);
     r = lancer({cli, "-d", utf8(m), utf8(m / "r.rdn")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.erreurs.ends_with(route_elle_meme)) << r.erreurs;
@@ -137,7 +136,7 @@ TEST_F(Vues, LaFenetreRefuseLaRouteParUneVue) {
     const vue v(source, m);
     MONTER_OU_PASSER(v);
     const outils::issue_run issue = outils::convertir_fichiers(m / "r.rdn", m / "lien.rdn");
-    EXPECT_EQ(issue.erreur, "Erreur E/S 16");
+    EXPECT_EQ(issue.erreur, "La sortie est le fichier de parcours lui-même");
     EXPECT_TRUE(issue.etats.empty());
 }
 
@@ -152,8 +151,7 @@ TEST_F(Vues, SortieStandardSurLaRouteParUneVue) {
           "'" + utf8(vue_source / "r.rdn") + "' - 1<> '" + utf8(route) + "'"}) {
         const auto r = lancer({"/bin/sh", "-c", "exec '" + cli + "' " + redirection});
         EXPECT_EQ(r.code, 1) << redirection;
-        EXPECT_EQ(r.erreurs, "rdn2pcx5-cli : sortie standard : Erreur E/S 16 " + route_elle_meme)
-            << redirection;
+        EXPECT_EQ(r.erreurs, "rdn2pcx5-cli : sortie standard : " + route_elle_meme) << redirection;
         EXPECT_EQ(lire_octets(route), octets_route) << redirection;
     }
 }
@@ -167,7 +165,7 @@ TEST_F(Vues, VueQuiNeSeRelitPas) {
     auto r = lancer({cli, utf8(route), utf8(ecriture / "r.rdn")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.erreurs.starts_with("rdn2pcx5-cli : « " + utf8(ecriture / "r.rdn") +
-                                      " » : Erreur E/S 16 ("))
+                                      " » : a la taille du fichier de parcours"))
         << r.erreurs;
     EXPECT_NE(r.erreurs.find("ne se relit pas"), std::string::npos) << r.erreurs;
     r = lancer({cli, utf8(route), utf8(ecriture / "autre.txt")});
@@ -281,7 +279,38 @@ TEST_F(Vues, SystemesDeFichiersQuiEchouent) {
              return "-d '" + utf8(d) + "' '" + utf8(m / "b.rdn") + "'";
          },
          {"« M/b.rdn » : " + mots_eio}},
+        // A damaged disk, a server, a file open elsewhere, a link broken, a file
+        // that stays unavailable: each number in words, EBUSY never taken for the
+        // route used as its output, EAGAIN ended after a bounded wait.
+        {"erreurs_par_nom_lot",
+         "--erreur-par-nom",
+         [](const fs::path& m, const fs::path&, const fs::path& d) {
+             std::string ligne = "-d '" + utf8(d) + "'";
+             for (const char* n : {"e74", "e117", "e104", "e121", "e16", "e32", "e11"}) {
+                 ligne += " '" + utf8(m / n) + ".rdn'";
+             }
+             return ligne;
+         },
+         {"« M/e74.rdn » : Erreur E/S 74 (système de fichiers abîmé, à réparer ; le fichier peut "
+          "être incomplet).\n",
+          "« M/e117.rdn » : Erreur E/S 117 (système de fichiers abîmé",
+          "« M/e104.rdn » : Erreur E/S 104 (connexion coupée par le serveur).\n",
+          "« M/e121.rdn » : Erreur E/S 121 (erreur du serveur distant",
+          "« M/e16.rdn » : Erreur E/S 16 (fichier ou support occupé, peut-être ouvert par un autre "
+          "programme).\n",
+          "« M/e32.rdn » : Erreur E/S 32 (la liaison avec le fichier a été rompue).\n",
+          "« M/e11.rdn » : Erreur E/S " + std::to_string(ETIME) +
+              " (fichier resté indisponible, l'attente est abandonnée).\n"}},
+        {"erreur_par_nom_sortie",
+         "--erreur-par-nom",
+         [](const fs::path& m, const fs::path& s, const fs::path&) {
+             return "'" + utf8(s / "r.rdn") + "' '" + utf8(m / "e104.txt") + "'";
+         },
+         {"« M/e104.txt » : Erreur E/S 104 (connexion coupée par le serveur).\n"}},
     };
+    for (const char* n : {"e74", "e117", "e104", "e121", "e16", "e32", "e11"}) {
+        fs::copy_file(donnees / "boucle.rdn", source / (std::string(n) + ".rdn"));
+    }
     const std::string octets_b = lire_octets(source / "b.rdn");
     for (const cas& c : table) {
         const fs::path m = dossier / c.nom;
@@ -304,6 +333,10 @@ TEST_F(Vues, SystemesDeFichiersQuiEchouent) {
         EXPECT_FALSE(fs::exists(sorties / "nouvelle.txt")) << c.nom;
         EXPECT_FALSE(fs::exists(sorties / "b.txt")) << c.nom;
         EXPECT_EQ(lire_octets(source / "b.rdn"), octets_b) << c.nom;
+        for (const char* n : {"e74", "e117", "e104", "e121", "e16", "e32", "e11"}) {
+            EXPECT_EQ(lire_octets(source / (std::string(n) + ".rdn")), octets_route) << n;
+            EXPECT_FALSE(fs::exists(sorties / (std::string(n) + ".txt"))) << n;
+        }
     }
 }
 

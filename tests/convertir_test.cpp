@@ -98,8 +98,8 @@ TEST_P(Echec, TexteEtRouteIntacte) {
 // A file another opener holds against this run: a sharing violation.
 const std::string texte_route_en_sortie = "Erreur E/S 32";
 #else
-// The nearest POSIX counterpart of a sharing violation.
-const std::string texte_route_en_sortie = "Erreur E/S 16";
+// The run's own refusal, in its words.
+const std::string texte_route_en_sortie = "La sortie est le fichier de parcours lui-même";
 #endif
 
 std::vector<cas_echec> cas_echecs() {

@@ -2,7 +2,7 @@
 """A FUSE view of a folder, as some remote file systems show one.
 
 usage: vue_fuse.py DOSSIER POINT_DE_MONTAGE [--casse] [--illisible] [--ecriture-nulle]
-                   [--fermeture-echoue] [--lecture-echoue=N]
+                   [--fermeture-echoue] [--lecture-echoue=N] [--erreur-par-nom]
 
 Every name gets an inode number of its own, as sshfs mounted without use_ino gives
 them: two hard links of the folder look like two files on one device. With --casse,
@@ -12,11 +12,14 @@ rights away. As some network or full file systems do: with --ecriture-nulle, eve
 write answers that it wrote nothing; with --fermeture-echoue, every close of a file
 written to fails (EIO), and so does its flush to disk, as NFS reports delayed write
 errors; with --lecture-echoue=N,
-a read past the file's first N bytes fails (EIO). The view stays in the foreground
-until it is unmounted.
+a read past the file's first N bytes fails (EIO). With --erreur-par-nom, a file named
+eN.rdn fails every read and eN.txt every write with the error number N, as a
+damaged disk or a server gives them. The view stays in the foreground until it is
+unmounted.
 """
 import errno
 import os
+import re
 import sys
 
 from fusepy import FUSE, FuseOSError, Operations
@@ -29,6 +32,7 @@ class Vue(Operations):
         self.illisible = '--illisible' in options
         self.ecriture_nulle = '--ecriture-nulle' in options
         self.fermeture_echoue = '--fermeture-echoue' in options
+        self.erreur_par_nom = '--erreur-par-nom' in options
         self.lecture_echoue = None
         for o in options:
             if o.startswith('--lecture-echoue='):
@@ -70,7 +74,13 @@ class Vue(Operations):
     def create(self, chemin, mode, fi=None):
         return os.open(self._chemin(chemin), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, mode)
 
+    def _erreur(self, chemin, extension):
+        m = re.fullmatch(r'e([0-9]+)\.' + extension, os.path.basename(chemin))
+        if self.erreur_par_nom and m:
+            raise FuseOSError(int(m.group(1)))
+
     def read(self, chemin, taille, position, fh):
+        self._erreur(chemin, 'rdn')
         if self.lecture_echoue is not None and position + taille > self.lecture_echoue:
             if position >= self.lecture_echoue:
                 raise FuseOSError(errno.EIO)
@@ -79,6 +89,7 @@ class Vue(Operations):
 
     def write(self, chemin, octets, position, fh):
         self.ecrits.add(fh)
+        self._erreur(chemin, 'txt')
         if self.ecriture_nulle:
             return 0
         return os.pwrite(fh, octets, position)
@@ -120,6 +131,7 @@ if __name__ == '__main__':
     racine, montage = sys.argv[1], sys.argv[2]
     # A write that writes nothing and a read that fails reach the program as they are
     # made, without the kernel's cache between them.
-    directs = [o for o in sys.argv[3:] if o.startswith(('--ecriture-nulle', '--lecture-echoue'))]
+    directs = [o for o in sys.argv[3:]
+               if o.startswith(('--ecriture-nulle', '--lecture-echoue', '--erreur-par-nom'))]
     FUSE(Vue(os.path.realpath(racine), sys.argv[3:]), montage, foreground=True,
          nothreads=True, direct_io=bool(directs))

@@ -91,7 +91,7 @@ attendu_fenetre=$(printf '%s\n' ./usr/bin/rdn2pcx5 "./usr/share/applications/$id
 attendu_cli=$(printf '%s\n' ./usr/bin/rdn2pcx5-cli ./usr/share/man/man1/rdn2pcx5-cli.1.gz \
     ./usr/share/man/fr/man1/rdn2pcx5-cli.1.gz ./usr/share/doc/rdn2pcx5-cli/copyright \
     ./usr/share/doc/rdn2pcx5-cli/changelog.Debian.gz ./usr/share/lintian/overrides/rdn2pcx5-cli \
-    "./usr/share/metainfo/$id.cli.metainfo.xml" | sort)
+    "./usr/share/metainfo/$id.cli.metainfo.xml" ./usr/share/bash-completion/completions/rdn2pcx5-cli | sort)
 attendu_web=$(printf '%s\n' ./usr/share/rdn2pcx5/rdn2pcx5.html \
     "./usr/share/applications/$id.web.desktop" "./usr/share/metainfo/$id.web.metainfo.xml" \
     ./usr/share/doc/rdn2pcx5-web/README.Debian \

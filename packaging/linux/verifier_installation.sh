@@ -21,7 +21,8 @@ fenetre=$(printf '%s\n' ./usr/local/bin/rdn2pcx5 "./usr/local/share/applications
     ./usr/local/share/man/fr/man1/rdn2pcx5.1 \
     ./usr/local/share/icons/hicolor/{16x16,32x32,48x48,128x128,256x256}/apps/"$id.png")
 cli=$(printf '%s\n' ./usr/local/bin/rdn2pcx5-cli ./usr/local/share/man/man1/rdn2pcx5-cli.1 \
-    ./usr/local/share/man/fr/man1/rdn2pcx5-cli.1 "./usr/local/share/metainfo/$id.cli.metainfo.xml")
+    ./usr/local/share/man/fr/man1/rdn2pcx5-cli.1 "./usr/local/share/metainfo/$id.cli.metainfo.xml" \
+    ./usr/local/share/bash-completion/completions/rdn2pcx5-cli)
 web=
 [ -z "$page" ] || web=$(printf '%s\n' ./usr/local/share/rdn2pcx5/rdn2pcx5.html \
     "./usr/local/share/applications/$id.web.desktop" "./usr/local/share/metainfo/$id.web.metainfo.xml")
