@@ -37,10 +37,18 @@ std::string la_sortie(const nom_fichier& sortie) {
     return sortie.standard() ? std::string(sortie_standard) : cite(sortie.texte());
 }
 
+// Built from its words rather than written whole: a literal of 18 bytes is copied
+// as 16 and an immediate, which leaves "standar" alone in the binary.
+std::string entree_entre_parentheses() {
+    std::string t = "(";
+    t.append(entree_standard).append(")");
+    return t;
+}
+
 // A file name at the start of the route check's lines: escaped, never quoted, so
 // that an editor takes it whole.
 std::string nom_de_ligne(const nom_fichier& route) {
-    return route.standard() ? "(entrée standard)" : nom_cite(route.texte());
+    return route.standard() ? entree_entre_parentheses() : nom_cite(route.texte());
 }
 
 // The route's own bytes never reach the terminal raw.
@@ -291,8 +299,8 @@ std::string ligne_constat(const conversion::constat& c, const nom_fichier& route
 }
 
 std::string ligne_bilan(const conversion::bilan_verification& b, const nom_fichier& route) {
-    return (route.standard() ? std::string("(entrée standard)") : nom_affiche(route.texte())) +
-           " : " + conversion::textes::bilan(b);
+    return (route.standard() ? entree_entre_parentheses() : nom_affiche(route.texte())) + " : " +
+           conversion::textes::bilan(b);
 }
 
 std::string arret(std::size_t route, std::size_t total) {

@@ -4,6 +4,7 @@
 #include "erreur_es.hpp"
 #include "nombres.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <limits>
@@ -14,37 +15,94 @@ namespace conversion {
 
 namespace {
 
-// The text `texte` begins with when it is a decimal number ("-21.1234567"; a plus
-// sign, which GPX's numbers may not carry, left out), the rest left in `texte`. "+-1"
-// is no number: its minus sign would be one the route does not give.
-std::optional<std::string_view> decimal(std::string_view& texte) {
-    std::string_view reste = texte;
-    if (reste.starts_with('+')) {
-        reste.remove_prefix(1);
-        if (reste.starts_with('-')) {
+bool chiffre(char c) {
+    return static_cast<unsigned char>(c - '0') <= 9;
+}
+
+// The decimal number `texte` begins with, as lire_decimal takes it ("-21.1234567";
+// a plus sign, which GPX's numbers may not carry, left out), the rest left in
+// `texte`; with where its magnitude stands against a bound in whole degrees, judged
+// on the text: -1 within, 0 equal, 1 past. "+-1" is no number: its minus sign would
+// be one the route does not give. One pass: it is asked twice a point.
+struct decimal_lu {
+    std::string_view texte;
+    int bord = 1;
+};
+std::optional<decimal_lu> decimal(std::string_view& texte, std::string_view borne) {
+    const char* p = texte.data();
+    const char* const fin = p + texte.size();
+    if (p != fin && *p == '+') {
+        ++p;
+        if (p != fin && *p == '-') {
             return std::nullopt;
         }
     }
-    const auto nombre = prefixe_decimal(reste);
-    if (nombre) {
-        texte = reste;
+    const char* const debut = p;
+    if (p != fin && *p == '-') {
+        ++p;
     }
-    return nombre;
+    const char* entiers = p;
+    while (p != fin && chiffre(*p)) {
+        ++p;
+    }
+    const char* const point = p;
+    bool lu = point != entiers;
+    if (p != fin && *p == '.') {
+        ++p;
+        while (p != fin && chiffre(*p)) {
+            ++p;
+        }
+        lu = lu || p != point + 1;
+    }
+    if (!lu) {
+        return std::nullopt;
+    }
+    while (entiers != point && *entiers == '0') {
+        ++entiers;
+    }
+    decimal_lu d{{debut, static_cast<std::size_t>(p - debut)}};
+    const std::string_view unites(entiers, static_cast<std::size_t>(point - entiers));
+    if (unites.size() != borne.size()) {
+        d.bord = unites.size() < borne.size() ? -1 : 1;
+    } else if (const int c = unites.compare(borne); c != 0) {
+        d.bord = c < 0 ? -1 : 1;
+    } else {
+        d.bord = std::all_of(point, p, [](char c) { return c == '.' || c == '0'; }) ? 0 : 1;
+    }
+    texte.remove_prefix(static_cast<std::size_t>(p - texte.data()));
+    return d;
 }
 
-// |nombre| against a bound in whole degrees, on the text: -1 within, 0 equal, 1 past.
-int comparer_a(std::string_view nombre, std::string_view borne) {
-    const auto d = decimal_entier(nombre);
-    if (!d) {
-        return 1;
+std::string_view sans_blancs_devant(std::string_view texte) {
+    std::size_t i = 0;
+    while (i < texte.size() && (texte[i] == ' ' || texte[i] == '\t')) {
+        ++i;
     }
-    if (d->entiers.size() != borne.size()) {
-        return d->entiers.size() < borne.size() ? -1 : 1;
+    return texte.substr(i);
+}
+
+std::string_view sans_blancs_derriere(std::string_view texte) {
+    std::size_t n = texte.size();
+    while (n > 0 && (texte[n - 1] == ' ' || texte[n - 1] == '\t')) {
+        --n;
     }
-    if (d->entiers != borne) {
-        return d->entiers < borne ? -1 : 1;
+    return texte.substr(0, n);
+}
+
+// The number between an ALTITUDE line's tags, blanks around it allowed, a plus sign
+// before it left out; "+-1" and "+ -1" are none: their minus sign would be one the
+// route does not give.
+std::optional<std::string_view> texte_altitude(std::string_view entre) {
+    std::string_view nombre = sans_blancs_derriere(sans_blancs_devant(entre));
+    if (nombre.starts_with('+')) {
+        nombre = sans_blancs_devant(nombre.substr(1));
+        if (nombre.starts_with('-')) {
+            return std::nullopt;
+        }
     }
-    return d->decimales.empty() ? 0 : 1;
+    std::string_view reste = nombre;
+    const auto lu = prefixe_decimal(reste);
+    return lu && reste.empty() ? lu : std::nullopt;
 }
 
 // A line the reader cut where it stops: a number that runs to its end may be cut
@@ -54,16 +112,6 @@ bool coupee(std::string_view ligne) {
 }
 
 } // namespace
-
-points_gpx::morceau points_gpx::garder(std::string_view texte) {
-    if (textes_.size() + texte.size() > std::numeric_limits<std::uint32_t>::max()) {
-        throw std::bad_alloc();
-    }
-    const morceau m{static_cast<std::uint32_t>(textes_.size()),
-                    static_cast<std::uint16_t>(texte.size())};
-    textes_.append(texte);
-    return m;
-}
 
 // "45.123456,6.123456</POSITION>" after character 12: the latitude, a comma, the
 // longitude, then the closing tag or nothing.
@@ -76,63 +124,67 @@ void points_gpx::position(std::string_view ligne) {
         altitude_laissee_ = false;
     }
     std::string_view reste = caracteres(ligne, 13, ligne.size());
-    const auto lat = decimal(reste);
-    bool lu = lat && comparer_a(*lat, "90") <= 0 && reste.starts_with(',');
-    std::optional<std::string_view> lon;
-    int bord = 1;
+    const auto lat = decimal(reste, "90");
+    bool lu = lat && lat->bord <= 0 && reste.starts_with(',');
+    std::optional<decimal_lu> lon;
     if (lu) {
         reste.remove_prefix(1);
-        lon = decimal(reste);
-        bord = lon ? comparer_a(*lon, "180") : 1;
-        lu = lon && bord <= 0 && (reste.starts_with('<') || (reste.empty() && !coupee(ligne)));
+        lon = decimal(reste, "180");
+        lu = lon && lon->bord <= 0 && (reste.starts_with('<') || (reste.empty() && !coupee(ligne)));
     }
     dernier_garde_ = lu;
     if (!lu) {
         ++ignores_;
         return;
     }
-    std::string_view longitude = *lon;
-    std::string ouest;
-    if (bord == 0 && !longitude.starts_with('-')) {
-        ouest.reserve(longitude.size() + 1);
-        ouest += '-';
-        ouest.append(longitude);
-        longitude = ouest;
+    if (blocs_.empty() || taille_bloc - blocs_.back().rempli < point_max) {
+        blocs_.push_back({std::unique_ptr<char[]>(new char[taille_bloc]), 0});
     }
-    points_.push_back({garder(*lat), garder(longitude), {}});
+    bloc& b = blocs_.back();
+    debut_ = b.rempli;
+    char* p = b.octets.get() + b.rempli;
+    const bool ouest = lon->bord == 0 && !lon->texte.starts_with('-');
+    p[0] = static_cast<char>(lat->texte.size());
+    p[1] = static_cast<char>(lon->texte.size() + (ouest ? 1 : 0));
+    p[2] = 0;
+    p += 3;
+    p = std::copy(lat->texte.begin(), lat->texte.end(), p);
+    if (ouest) {
+        *p++ = '-';
+    }
+    p = std::copy(lon->texte.begin(), lon->texte.end(), p);
+    b.rempli = static_cast<std::size_t>(p - b.octets.get());
+    ++nb_points_;
 }
 
 void points_gpx::altitude(std::string_view ligne) {
     if (!dernier_garde_) {
         return;
     }
-    // "+15" is 15; a number cut with its line would be another one: its point is left
-    // out and counted.
-    std::string_view texte = caracteres(ligne, 13, ligne.size());
-    if (texte.find('<') == std::string_view::npos && coupee(ligne)) {
-        points_.pop_back();
+    bloc& b = blocs_.back();
+    char* const point = b.octets.get() + debut_;
+    // A number cut with its line would be another one: its point is left out and
+    // counted.
+    const std::string_view texte = caracteres(ligne, 13, ligne.size());
+    const std::size_t balise = texte.find('<');
+    if (balise == std::string_view::npos && coupee(ligne)) {
+        b.rempli = debut_;
+        --nb_points_;
         ++ignores_;
         dernier_garde_ = false;
         return;
     }
-    std::string_view sans_plus =
-        texte.substr(std::min(texte.find_first_not_of(" \t"), texte.size()));
-    std::optional<nombre_lu> nombre;
-    std::string sans_signe;
-    if (sans_plus.starts_with('+')) {
-        // The same line without its plus sign, read as any other; "+-1" is none.
-        sans_signe.assign(ligne.substr(0, ligne.size() - sans_plus.size()));
-        sans_signe.append(sans_plus.substr(1));
-        if (!sans_plus.substr(1).starts_with('-')) {
-            nombre = altitude_de_ligne(sans_signe);
-        }
-    } else {
-        nombre = altitude_de_ligne(ligne);
-    }
-    points_.back().ele = nombre ? garder(nombre->texte) : morceau{};
+    const std::string_view entre = texte.substr(0, balise);
+    const auto nombre = texte_altitude(entre);
+    // The last ALTITUDE line decides: its number takes the place of any before it.
+    const std::size_t sans_ele =
+        debut_ + 3 + static_cast<unsigned char>(point[0]) + static_cast<unsigned char>(point[1]);
+    const std::string_view ele = nombre.value_or(std::string_view());
+    point[2] = static_cast<char>(ele.size());
+    b.rempli = static_cast<std::size_t>(
+        std::copy(ele.begin(), ele.end(), b.octets.get() + sans_ele) - b.octets.get());
     // An altitude the route gives and the file cannot: left out, and counted.
-    const std::string_view entre = sans_plus.substr(0, sans_plus.find('<'));
-    altitude_laissee_ = !nombre && entre.find_first_not_of(" \t") != std::string_view::npos;
+    altitude_laissee_ = !nombre && !sans_blancs_devant(entre).empty();
 }
 
 std::string texte_xml(std::string_view octets) {
@@ -201,16 +253,31 @@ void ecrire_gpx(std::streambuf& sortie, const points_gpx& points, std::string_vi
         ecrire(sortie, "    <desc>" + texte_xml(description) + "</desc>\n");
     }
     ecrire(sortie, "    <trkseg>\n");
-    std::string ligne;
+    // Points a block at a time, into one buffer: one call to the file's for hundreds
+    // of them. A point's line is under 1 KiB: its three texts, each within the 256
+    // characters the reader keeps of its line, and its markup.
+    constexpr std::size_t bloc = std::size_t{1} << 16, ligne_max = 1024;
+    const std::unique_ptr<char[]> lignes(new char[bloc + ligne_max]);
+    char* p = lignes.get();
+    const auto mettre = [&p](std::string_view t) { p = std::copy(t.begin(), t.end(), p); };
     points.pour_chaque_point([&](std::string_view lat, std::string_view lon, std::string_view ele) {
-        ligne.assign("      <trkpt lat=\"").append(lat).append("\" lon=\"").append(lon);
+        mettre("      <trkpt lat=\"");
+        mettre(lat);
+        mettre("\" lon=\"");
+        mettre(lon);
         if (ele.empty()) {
-            ligne.append("\"/>\n");
+            mettre("\"/>\n");
         } else {
-            ligne.append("\"><ele>").append(ele).append("</ele></trkpt>\n");
+            mettre("\"><ele>");
+            mettre(ele);
+            mettre("</ele></trkpt>\n");
         }
-        ecrire(sortie, ligne);
+        if (p - lignes.get() >= static_cast<std::ptrdiff_t>(bloc)) {
+            ecrire(sortie, {lignes.get(), static_cast<std::size_t>(p - lignes.get())});
+            p = lignes.get();
+        }
     });
+    ecrire(sortie, {lignes.get(), static_cast<std::size_t>(p - lignes.get())});
     ecrire(sortie, "    </trkseg>\n"
                    "  </trk>\n"
                    "</gpx>\n");

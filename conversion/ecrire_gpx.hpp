@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <streambuf>
 #include <string>
@@ -33,30 +34,41 @@ public:
         return altitudes_laissees_ + (altitude_laissee_ ? 1 : 0);
     }
     // Points kept, that the file will hold.
-    std::size_t nb_points() const noexcept { return points_.size(); }
+    std::size_t nb_points() const noexcept { return nb_points_; }
 
     // Hands each point's texts, in the route's order, to traiter(lat, lon, ele),
     // `ele` empty where there is none.
     template <class Traitement> void pour_chaque_point(Traitement&& traiter) const {
-        for (const point& p : points_) {
-            traiter(texte(p.lat), texte(p.lon), texte(p.ele));
+        for (const bloc& b : blocs_) {
+            for (const char* p = b.octets.get(); p != b.octets.get() + b.rempli;) {
+                const auto n_lat = static_cast<unsigned char>(p[0]);
+                const auto n_lon = static_cast<unsigned char>(p[1]);
+                const auto n_ele = static_cast<unsigned char>(p[2]);
+                const char* lat = p + 3;
+                traiter(std::string_view(lat, n_lat), std::string_view(lat + n_lat, n_lon),
+                        std::string_view(lat + n_lat + n_lon, n_ele));
+                p = lat + n_lat + n_lon + n_ele;
+            }
         }
     }
 
 private:
-    struct morceau {
-        std::uint32_t debut = 0;
-        std::uint16_t taille = 0;
+    // Points as their texts alone, one after another: three lengths, then the
+    // latitude, the longitude and the altitude. In blocks that never move: memory is
+    // dear at its first touch, and a buffer that grows by copying touches twice the
+    // track.
+    struct bloc {
+        std::unique_ptr<char[]> octets;
+        std::size_t rempli = 0;
     };
-    struct point {
-        morceau lat, lon, ele;
-    };
+    static constexpr std::size_t taille_bloc = std::size_t{1} << 18;
+    // A point's room at most: each text is within the 256 characters the reader
+    // keeps of its line.
+    static constexpr std::size_t point_max = 3 + 3 * longueur_lue;
 
-    morceau garder(std::string_view texte);
-    std::string_view texte(morceau m) const { return {textes_.data() + m.debut, m.taille}; }
-
-    std::string textes_; // every point's texts, one after the other
-    std::vector<point> points_;
+    std::vector<bloc> blocs_;
+    std::size_t debut_ = 0; // where the last point begins in the last block
+    std::size_t nb_points_ = 0;
     bool dernier_garde_ = false;    // the last POSITION line gave a point
     bool altitude_laissee_ = false; // the last point's altitude so far is left out
     std::size_t ignores_ = 0, altitudes_laissees_ = 0;

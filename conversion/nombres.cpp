@@ -96,7 +96,7 @@ std::optional<texte_decimal> decimal_entier(std::string_view texte) {
     std::string_view decimales =
         point == std::string_view::npos ? std::string_view() : texte.substr(point + 1);
     const auto chiffres = [](std::string_view t) {
-        return t.find_first_not_of("0123456789") == std::string_view::npos;
+        return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     if ((entiers.empty() && decimales.empty()) || !chiffres(entiers) || !chiffres(decimales)) {
         return std::nullopt;
@@ -108,12 +108,27 @@ std::optional<texte_decimal> decimal_entier(std::string_view texte) {
     return d;
 }
 
+// The characters lire_decimal takes, without its arithmetic: the GPX file wants
+// the text alone, and reads a million of them.
 std::optional<std::string_view> prefixe_decimal(std::string_view& texte) {
-    const std::string_view debut = texte;
-    if (!lire_decimal(texte)) {
+    std::size_t n = texte.starts_with('-') ? 1 : 0;
+    bool chiffre = false, point = false;
+    for (; n < texte.size(); ++n) {
+        const char c = texte[n];
+        if (c >= '0' && c <= '9') {
+            chiffre = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!chiffre) {
         return std::nullopt;
     }
-    return debut.substr(0, debut.size() - texte.size());
+    const std::string_view nombre = texte.substr(0, n);
+    texte.remove_prefix(n);
+    return nombre;
 }
 
 namespace {

@@ -86,6 +86,26 @@ TEST(EcrireGpx, LesPointsCommeLaRouteLesEcrit) {
              // GPX's numbers carry no plus sign: the same number without it.
              cas{"signe_plus", position("+45.1,+6.1") + altitude("+15"),
                  "      <trkpt lat=\"45.1\" lon=\"6.1\"><ele>15</ele></trkpt>\n", 0},
+             cas{"plus_puis_blancs", position("45.1,6.1") + altitude("+ 15 "),
+                 "      <trkpt lat=\"45.1\" lon=\"6.1\"><ele>15</ele></trkpt>\n", 0},
+             // Points in blocks: past the first, and a point cut with its altitude
+             // line taken back from the last.
+             cas{"vingt_mille_points_et_un_retire",
+                 [] {
+                     std::string r;
+                     for (int k = 0; k < 20000; ++k) {
+                         r += position("45.1,6.1") + altitude("1");
+                     }
+                     return r + position("45.2,6.2") + altitude(std::string(300, '9'));
+                 }(),
+                 [] {
+                     std::string r;
+                     for (int k = 0; k < 20000; ++k) {
+                         r += "      <trkpt lat=\"45.1\" lon=\"6.1\"><ele>1</ele></trkpt>\n";
+                     }
+                     return r;
+                 }(),
+                 1},
              // The bounds judged on the text: 90 and -180 within, 180 written as -180,
              // the same meridian, which GPX 1.1 wants below 180.
              cas{"hors_de_la_terre",
@@ -140,8 +160,11 @@ TEST(EcrireGpx, AltitudesLaisseesComptees) {
                  position("45.1,6.1") + altitude("12") + position("45.2,6.2") + altitude("+15"), 0},
              cas{"pas_des_nombres",
                  position("45.1,6.1") + altitude("haut") + position("45.2,6.2") + altitude("+-1") +
-                     position("45.3,6.3") + altitude("1.2.3"),
-                 3},
+                     position("45.3,6.3") + altitude("1.2.3") + position("45.4,6.4") +
+                     altitude("+ -1"),
+                 4},
+             // Blanks after the plus sign are blanks: "+ 15" is 15.
+             cas{"plus_et_blancs", position("45.1,6.1") + altitude("+ 15"), 0},
              cas{"la_derniere_decide",
                  position("45.1,6.1") + altitude("haut") + altitude("12") + position("45.2,6.2") +
                      altitude("12") + altitude("x"),
