@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/paquets.sh
-installer_paquets cmake g++ make libgtest-dev hyperfine time
+installer_paquets cmake g++ make libgtest-dev hyperfine time zip
 
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DRDN2PCX5_TESTS=OFF -DRDN2PCX5_GUI=OFF \
     -DRDN2PCX5_CXX_STATIQUE=ON >/dev/null
@@ -147,14 +147,10 @@ if [ -f "$page" ] && [ -d web/node_modules ]; then
             "$(mediane <"$travail/premiere.txt")"
     done
     printf '\n'
-    # "Tout télécharger" for a batch of 200 routes and for one large route: how long,
-    # and the longest task of the page's thread meanwhile.
-    printf '| archive | durée (ms) | dont fichiers GPX (ms) | plus longue tâche (ms) |\n|---|---:|---:|---:|\n'
-    for cas in "1000 200" "1000000 1"; do
-        read -r n copies <<<"$cas"
-        read -r t_zip t_gpx t_tache < <(node bench/zip_chromium.js "$page" "$travail/route_$n.rdn" "$copies")
-        printf '| %d routes de %d points | %s | %s | %s |\n' "$copies" "$n" "$t_zip" "$t_gpx" "$t_tache"
-    done
+    # A batch of 200 routes, "Tout télécharger" for them and one route of 10^6 points,
+    # against the native CLI and zip -6 and the browser's own floor, with the longest
+    # task of the page's thread and the memory its ArrayBuffers hold.
+    node bench/page_lot.js "$page" "$paquet" "$generer" "$rondes" 2>/dev/null
     printf '\n'
 fi
 

@@ -82,23 +82,21 @@ async function plancher(page, fichiers, quoi) {
   }), entree, quoi, TRAVAIL_PLANCHER, PARAMETRES);
 }
 
-// The page's longest task since `depuis` (performance.now()).
-const plusLongueTache = (page, depuis) => page.evaluate((depuis) => Math.max(0, ...window.tachesBanc
-  .filter((t) => t.startTime + t.duration >= depuis).map((t) => t.duration)), depuis);
+// The page's tasks over 50 ms since `depuis` (performance.now()): [start, ms].
+const longuesTaches = (page, depuis) => page.evaluate((depuis) => window.tachesBanc
+  .filter((t) => t.startTime + t.duration >= depuis)
+  .map((t) => [Math.round(t.startTime - depuis), Math.round(t.duration)]), depuis);
 
-// The ArrayBuffers' backing stores of the page and of its workers, in MB, after a
-// garbage collection in each.
-async function tampons(page, navigateur) {
-  let total = 0;
-  const cibles = [page.target(), ...navigateur.targets().filter((t) => t.type() === 'worker')];
-  for (const cible of cibles) {
-    const cdp = await cible.createCDPSession();
+// The ArrayBuffers' backing stores of the page and of its worker, in MB: as they
+// are, and after a garbage collection in each.
+async function tampons(page) {
+  const total = { tels: 0, apres: 0 };
+  for (const cdp of [await page.createCDPSession(), ...page.workers().map((w) => w.client)]) {
+    total.tels += (await cdp.send('Runtime.getHeapUsage')).backingStorageSize || 0;
     await cdp.send('HeapProfiler.collectGarbage');
-    const u = await cdp.send('Runtime.getHeapUsage');
-    total += u.backingStorageSize || 0;
-    await cdp.detach();
+    total.apres += (await cdp.send('Runtime.getHeapUsage')).backingStorageSize || 0;
   }
-  return total / 1e6;
+  return { tels: total.tels / 1e6, apres: total.apres / 1e6 };
 }
 
 async function rondePage(routes, grande, sorties) {
@@ -145,8 +143,9 @@ async function rondePage(routes, grande, sorties) {
     r.zip = zip[1];
     // The observer's last entries come with the next frames.
     await new Promise((ok) => setTimeout(ok, 300));
-    r.tache = await plusLongueTache(page, debut);
-    r.tampons = await tampons(page, navigateur);
+    r.taches = await longuesTaches(page, debut);
+    r.tache = Math.max(0, ...r.taches.map(([, d]) => d));
+    r.tampons = await tampons(page);
 
     // One route of 10^6 points, in a page whose worker has not read the batch.
     await page.click('#effacer');
@@ -217,7 +216,8 @@ async function rondePage(routes, grande, sorties) {
     console.log(`\nLongest task of the page's thread, batch and archive: ` +
                 `${ms(m((r) => r.p.tache))} (worst ${ms(Math.max(...mesures.map((r) => r.p.tache)))}); ` +
                 `ArrayBuffers held after the archive, page and worker: ` +
-                `${m((r) => r.p.tampons).toFixed(1)} MB.`);
+                `${m((r) => r.p.tampons.tels).toFixed(1)} MB ` +
+                `(${m((r) => r.p.tampons.apres).toFixed(1)} MB after a garbage collection).`);
   } finally {
     fs.rmSync(travail, { recursive: true, force: true });
   }

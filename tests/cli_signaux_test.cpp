@@ -50,13 +50,7 @@ struct enfant {
             for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) {
                 std::signal(s, SIG_DFL);
             }
-            std::vector<char*> argv;
-            for (const std::string& a : arguments) {
-                argv.push_back(const_cast<char*>(a.c_str()));
-            }
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
+            outils::devenir(arguments);
         }
         ::close(out);
         ::close(err);

@@ -722,13 +722,7 @@ par_tubes lancer_par_tubes(const std::vector<std::string>& arguments, const std:
             ::fcntl(1, F_SETFL, ::fcntl(1, F_GETFL) | O_NONBLOCK);
         }
         ::signal(SIGPIPE, SIG_IGN);
-        std::vector<char*> argv;
-        for (const std::string& x : arguments) {
-            argv.push_back(const_cast<char*>(x.c_str()));
-        }
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        outils::devenir(arguments);
     }
     ::close(in[0]);
     ::close(out[1]);

@@ -118,6 +118,16 @@ std::string dans_un_enfant(const std::function<std::string()>& travail, bool san
     return resultat;
 }
 
+void devenir(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
 resultat_programme lancer(const std::vector<std::string>& arguments, const lancement& comment) {
     dossier_temporaire captures;
     const fs::path sortie = comment.sortie.empty() ? captures / "sortie" : comment.sortie;
@@ -138,13 +148,7 @@ resultat_programme lancer(const std::vector<std::string>& arguments, const lance
         }
         // Started as a shell starts a program, whatever this test process ignores.
         ::signal(SIGPIPE, SIG_DFL);
-        std::vector<char*> argv;
-        for (const std::string& a : arguments) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        devenir(arguments);
     }
     int statut = 0;
     ::waitpid(pid, &statut, 0);

@@ -60,6 +60,9 @@ std::string utf8(const std::filesystem::path& chemin);
 std::string dans_un_enfant(const std::function<std::string()>& travail,
                            bool sans_privileges = false);
 bool privileges_abandonnables();
+// In a child just forked: this process becomes the program (arguments in UTF-8, the
+// first its path), or ends with 127 when it cannot.
+[[noreturn]] void devenir(const std::vector<std::string>& arguments);
 #endif
 
 struct resultat_programme {

@@ -471,18 +471,23 @@ std::string routes_sur(std::size_t vues, std::size_t total) {
     return web::textes_page::routes_sur(vues, total);
 }
 
-std::string archive_prete(std::size_t routes, std::string nom) {
-    return web::textes_page::archive_prete(routes, nom);
+std::string archive_prete(std::size_t routes, std::string nom, std::size_t non_relues) {
+    return web::textes_page::archive_prete(routes, nom, non_relues, nom_laisses);
 }
 
-// The zip's list of the files it leaves out, from [[entree, raison], …].
-std::string laisses(val liste) {
-    std::vector<std::pair<std::string, std::string>> l;
+// The zip's list of the files it leaves out, from [[entree, raison], …]: those whose
+// card says not to use them, then those whose route could not be read again.
+web::textes_page::fichiers_laisses paires(val liste) {
+    web::textes_page::fichiers_laisses l;
     const auto n = liste["length"].as<std::size_t>();
     for (std::size_t k = 0; k < n; ++k) {
         l.emplace_back(liste[k][0].as<std::string>(), liste[k][1].as<std::string>());
     }
-    return web::textes_page::laisses_hors_archive(l);
+    return l;
+}
+
+std::string laisses(val deconseilles, val non_relus) {
+    return web::textes_page::laisses_hors_archive(paires(deconseilles), paires(non_relus));
 }
 
 } // namespace

@@ -6,20 +6,33 @@ import { element } from './elements.js';
 import { ecrire } from './module.js';
 import { profil } from './profil.js';
 import { situation } from './situation.js';
-import { TEXTES } from './textes.js';
+import { CONSTANTES, TEXTES } from './textes.js';
 import { dessinTrace } from './trace.js';
 
 // The drawings of a large batch not made yet: all made before the page is printed.
 let aDessiner = new Set();
 window.addEventListener('beforeprint', () => {
-  for (const f of aDessiner) {
+  for (const f of [...aDessiner]) {
     f();
   }
-  aDessiner.clear();
 });
 export function oublierLesDessins() {
   aDessiner = new Set();
+  observateur.disconnect();
+  aDessinerVues = new Map();
 }
+
+// One observer for every card of a large batch: each drawn as it comes into view.
+let aDessinerVues = new Map();
+const observateur = new IntersectionObserver((vues) => {
+  for (const v of vues) {
+    if (v.isIntersecting && aDessinerVues.has(v.target)) {
+      aDessinerVues.get(v.target)();
+    }
+  }
+});
+
+const TYPES = Object.fromEntries(CONSTANTES.formats.map((f) => [f.nom, f.type]));
 
 // A file's link: the file made when the link is first followed (most users download
 // one of them), then downloaded as any link is; the link says so meanwhile.
@@ -37,7 +50,7 @@ function lienFichier(route, o, principal) {
     lien.dataset.enCours = '1';
     lien.setAttribute('aria-busy', 'true');
     lien.textContent = o.preparation;
-    const r = await ecrire(route.fichier, route.chemin, [o.format]);
+    const r = await ecrire(route.idRoute, route.chemin, [o.format]);
     delete lien.dataset.enCours;
     lien.removeAttribute('aria-busy');
     lien.textContent = o.lien;
@@ -48,7 +61,7 @@ function lienFichier(route, o, principal) {
       lien.replaceWith(element('span', {}, r.erreur));
       return;
     }
-    lien.setAttribute('href', adresse(r.fichiers[0].blob));
+    lien.setAttribute('href', adresse(new Blob([r.fichiers[0].octets], { type: TYPES[o.format] })));
     lien.click();
   });
   return lien;
@@ -173,17 +186,15 @@ export function carte(route, r, differer = false) {
       element('summary', {}, TEXTES.calcul), element('p', {}, r.textes.calcul)));
   }
   if (differer) {
-    const observateur = new IntersectionObserver((vues) => {
-      if (vues.some((v) => v.isIntersecting)) {
-        aDessiner.delete(aussitot);
-        aussitot();
-      }
-    });
+    article.classList.add('lot');
     const aussitot = () => {
-      observateur.disconnect();
+      observateur.unobserve(article);
+      aDessinerVues.delete(article);
+      aDessiner.delete(aussitot);
       dessiner(article, r, idRoute);
     };
     aDessiner.add(aussitot);
+    aDessinerVues.set(article, aussitot);
     observateur.observe(article);
   } else {
     dessiner(article, r, idRoute);

@@ -1,12 +1,11 @@
 // The page: files read here, converted off the page's thread by the core compiled
 // to WebAssembly, their results shown in turn. Nothing is sent anywhere.
 import { rendreAdresses, telecharger } from './adresses.js';
-import { archiver } from './archive.js';
 import { carte, oublierLesDessins } from './carte.js';
 import { preparerChoix } from './choix.js';
 import { element } from './elements.js';
 import { preparerFile, routesConverties, routesEnAttente, viderFile } from './file.js';
-import { analyser, demarrer, ecrire, texte } from './module.js';
+import { analyser, archiver, demarrer, texte } from './module.js';
 import { csvTableau, nombreDeLignes, preparerTableau, viderTableau } from './tableau.js';
 import { CONSTANTES, TEXTES, remplir } from './textes.js';
 
@@ -20,7 +19,7 @@ function echauffer() {
     essai += `\t\t<POSITION>45.${100000 + k},6.${200000 + k}</POSITION>\r\n` +
              `\t\t<ALTITUDE>${(1000 + k).toFixed(3)}</ALTITUDE>\r\n`;
   }
-  analyser(new File([essai], 'essai.rdn'), 'essai.rdn', null, true).then((r) => {
+  analyser(new File([essai], 'essai.rdn'), 'essai.rdn', { essai: true }).then((r) => {
     if (r.erreur || r.annule) {
       return;
     }
@@ -42,50 +41,42 @@ function majBoutons() {
   document.getElementById('effacer').disabled = routesEnAttente() > 0;
 }
 
-// Every route's files, byte for byte, in one zip, under the names their cards give
-// them (the folders chosen keeping their layout), and the table; a file its card says
-// not to use is left out, and a text entry says which and why. "Effacer" meanwhile
-// drops it: `generation` tells.
+// Every route's files, byte for byte, in one zip made by the worker, under the names
+// their cards give them (the folders chosen keeping their layout), and the table; a
+// file its card says not to use is left out, and a text entry says which and why.
+// "Effacer" meanwhile drops it: `generation` tells.
 let generation = 0;
 async function toutTelecharger() {
   const bouton = document.getElementById('tout');
   const annonces = document.getElementById('annonces');
   const mienne = generation;
-  const annule = () => generation !== mienne;
   bouton.disabled = true;
-  const entrees = [], laisses = [];
-  const routes = routesConverties.slice();
-  for (const [k, route] of routes.entries()) {
-    annonces.textContent = remplir(TEXTES.preparation_archive, { k: k + 1, n: routes.length });
+  const routes = [], laisses = [];
+  for (const route of routesConverties) {
     const pris = route.offerts.filter((o) => !o.deconseille);
     for (const o of route.offerts.filter((x) => x.deconseille)) {
       laisses.push([o.entree, route.explication]);
     }
-    const r = await ecrire(route.fichier, route.chemin, pris.map((o) => o.format));
-    if (annule()) {
-      return;
+    routes.push({ cle: route.idRoute, chemin: route.chemin, formats: pris.map((o) => o.format),
+                  entrees: pris.map((o) => o.entree) });
+  }
+  const autres = nombreDeLignes() >= 2 ? [{ nom: CONSTANTES.nom_tableau, texte: csvTableau() }] : [];
+  const nom = 'rdn2pcx5.zip';
+  const r = await archiver(routes, autres, laisses, nom, (k) => {
+    if (generation === mienne) {
+      annonces.textContent = remplir(TEXTES.preparation_archive, { k, n: routes.length });
     }
-    for (const f of r.fichiers || []) {
-      const o = pris.find((x) => x.format === f.format);
-      entrees.push({ nom: o.entree, octets: new Uint8Array(await f.blob.arrayBuffer()) });
-    }
-  }
-  if (nombreDeLignes() >= 2) {
-    entrees.push({ nom: CONSTANTES.nom_tableau, octets: new TextEncoder().encode(csvTableau()) });
-  }
-  if (laisses.length > 0) {
-    entrees.push({ nom: CONSTANTES.nom_laisses,
-                   octets: new TextEncoder().encode(await texte('laisses', [laisses])) });
-  }
-  const zip = await archiver(entrees, (part) => {
-    annonces.textContent = remplir(TEXTES.compression, { pourcent: Math.floor(part * 100) });
-  }, annule);
-  if (!zip) {
+  });
+  if (generation !== mienne || r.annule) {
     return;
   }
-  telecharger(zip, 'rdn2pcx5.zip');
-  annonces.textContent = await texte('archive_prete', [routes.length, 'rdn2pcx5.zip']);
   bouton.disabled = false;
+  if (r.erreur) {
+    annonces.textContent = r.erreur;
+    return;
+  }
+  telecharger(r.blob, nom);
+  annonces.textContent = r.annonce;
 }
 
 // The results cleared, their addresses given back, the module's memory too; the

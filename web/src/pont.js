@@ -57,6 +57,12 @@ export function creerPont(code, perdu) {
       resultat.id = id;
       return resultat;
     },
+    // A message of the page's own to the worker, outside of any call.
+    signaler(message, transferts = []) {
+      if (!mort) {
+        travailleur.postMessage(message, transferts);
+      }
+    },
     annuler(id) {
       if (!mort && attentes.has(id)) {
         travailleur.postMessage({ annuler: id });

@@ -50,12 +50,16 @@ async function appliquerFiltre() {
   }
 }
 
-// One route more, its row as the module made it ({ cellules, valeurs, csv,
-// verdict }), in the order the table is sorted in.
-export function ajouterAuTableau(id, ligne) {
-  const l = { id, ...ligne };
-  lignes.push(l);
-  section().querySelector('tbody').append(rangee(l));
+// Routes more, [{ id, ligne }], each row as the module made it ({ cellules,
+// valeurs, csv, verdict }), in the order the table is sorted in: sorted, filtered
+// and counted once for them all.
+export function ajouterAuTableau(nouvelles) {
+  const corps = section().querySelector('tbody');
+  for (const { id, ligne } of nouvelles) {
+    const l = { id, ...ligne };
+    lignes.push(l);
+    corps.append(rangee(l));
+  }
   if (tri.colonne >= 0) {
     trier(tri.colonne, false);
   }

@@ -133,6 +133,19 @@ const routes = {
   assert.strictEqual(m.resume(['exacte', 'coupee']),
                      '2 routes converties : 1 exacte, 1 peut-être coupée');
   assert.strictEqual(m.resume(['illisible']), 'Aucune route convertie ; 1 illisible');
+  // What the zip says of what it leaves out: each group its own sentence, true of it
+  // (the page puts UTF-8's mark before it).
+  assert.strictEqual(m.archive_prete(3, 'rdn2pcx5.zip', 0), 'Archive de 3 routes prête : rdn2pcx5.zip');
+  assert.strictEqual(m.archive_prete(2, 'rdn2pcx5.zip', 1), 'Archive de 2 routes prête : ' +
+    'rdn2pcx5.zip ; 1 route n\'a pu être relue : LISEZ-MOI.txt dit laquelle');
+  assert.strictEqual(m.laisses([['a.txt', 'Un GPS refusera tout le fichier PCX5.']], []),
+    'Ce fichier n\'est pas dans l\'archive : sa carte dit de ne pas l\'utiliser.\r\n' +
+    '\r\na.txt\r\n  Un GPS refusera tout le fichier PCX5.\r\n');
+  assert.strictEqual(m.laisses([], [['b.gpx', 'Fichier illisible.'], ['b.txt', 'Fichier illisible.']]),
+    'Ces fichiers ne sont pas dans l\'archive : leurs routes n\'ont pu être relues pour ' +
+    'les faire.\r\n\r\nb.gpx\r\n  Fichier illisible.\r\n\r\nb.txt\r\n  Fichier illisible.\r\n');
+  assert.match(m.laisses([['a.txt', 'x']], [['b.gpx', 'y']]),
+               /^Ce fichier .*carte.*\r\n\r\na\.txt\r\n  x\r\n\r\nCe fichier .*relue.*\r\n\r\nb\.gpx\r\n  y\r\n$/);
 
   // The card's words over each kind of route.
   const cartes = [

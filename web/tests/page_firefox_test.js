@@ -1,7 +1,8 @@
 // The page in a second engine, Debian's Firefox ESR, headless, driven through
 // WebDriver BiDi: every golden route's PCX5 and GPX downloads byte for byte (read
-// back from their links, Firefox having no download control for the driver), then
-// the worker's failure path: a worker that cannot start is said in each route.
+// back from their links, Firefox having no download control for the driver), the
+// zip of them, then the worker's failure path: a worker that cannot start is said
+// in each route.
 'use strict';
 const assert = require('node:assert');
 const fs = require('node:fs');
@@ -9,6 +10,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const puppeteer = require('puppeteer-core');
+const { unzipSync } = require('../vendor/fflate.cjs');
 
 const [pageHtml, donnees] = process.argv.slice(2);
 
@@ -51,6 +53,26 @@ async function octetsDuLien(page, selecteur) {
       assert.ok((await octetsDuLien(page, `a[download="${gpx}"]`)).equals(fs.readFileSync(gpxCli)),
                 `${gpx} : octets`);
     }
+    // "Tout télécharger" in this engine, its raw deflate stream in the zip's worker:
+    // the archive read back whole, each GPX file the CLI's.
+    await page.evaluate(() => {
+      const creer = URL.createObjectURL.bind(URL);
+      window.blobsDonnes = [];
+      URL.createObjectURL = (b) => {
+        window.blobsDonnes.push(b);
+        return creer(b);
+      };
+    });
+    await page.$eval('#tout', (b) => b.click());
+    await page.waitForFunction(() => /prête/.test(document.getElementById('annonces').textContent),
+                               { timeout: 0 });
+    const zip = unzipSync(new Uint8Array(await page.evaluate(async () =>
+      Array.from(new Uint8Array(await window.blobsDonnes.at(-1).arrayBuffer())))));
+    for (const nom of dorees.filter((n) => n !== 'vide.rdn')) {
+      const gpx = nom.replace(/\.rdn$/, '.gpx');
+      assert.ok(Buffer.from(zip[gpx]).equals(fs.readFileSync(path.join(travail, gpx))), `zip : ${gpx}`);
+    }
+    assert.match(Buffer.from(zip['rdn2pcx5.csv']).toString('utf8'), /^\ufeffRoute;/);
     // The cards and the table as in Chromium; the profile's labels inside it at a
     // desktop's width and at a phone's, the profile keeping horizontal gestures.
     const vue = await page.evaluate(() => {

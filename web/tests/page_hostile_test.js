@@ -109,6 +109,7 @@ const route = (description = '') => '<RANDO>\r\n' +
     // The file its card says not to use stays out, and the zip says why.
     assert.ok(!entrees.includes('d/sans_altitude.txt') && entrees.includes('d/sans_altitude.gpx'));
     const lisezMoi = execFileSync('unzip', ['-p', zip, 'LISEZ-MOI.txt'], { encoding: 'utf8' });
+    assert.match(lisezMoi, /^\ufeffCe fichier n'est pas dans l'archive : sa carte dit/);
     assert.match(lisezMoi, /\r\nd\/sans_altitude\.txt\r\n  Un GPS refusera tout le fichier PCX5/);
     // Four extractors put the same files where the zip names them, inside their folder.
     const extraits = {};

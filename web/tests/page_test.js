@@ -57,7 +57,7 @@ async function attendreFichier(chemin) {
     await cdp.send('Browser.setDownloadBehavior',
                    { behavior: 'allow', downloadPath: telechargements });
 
-    // A long route first, so that the last one is gone before its turn comes.
+    // A long route first.
     const longue = path.join(travail, 'longue.rdn');
     let texte = '';
     for (let k = 0; k < 60000; ++k) {
@@ -70,14 +70,13 @@ async function attendreFichier(chemin) {
                              '\t\t<ALTITUDE>0012.000</ALTITUDE>\r\n' +
                              '\t\t<POSITION>5.223456,-52.223456</POSITION>\r\n' +
                              '\t\t<ALTITUDE>0040.500</ALTITUDE>\r\n');
+    // Chosen, then gone before the browser reads it.
     const disparue = path.join(travail, 'disparue.rdn');
-    fs.writeFileSync(disparue, texte.slice(0, 1000));
     const dorees = fs.readdirSync(donnees).filter((n) => n.endsWith('.rdn'));
     const choisis = [longue, ...dorees.map((n) => path.join(donnees, n)), guyane, disparue];
 
     const entree = await page.$('#fichiers');
     await entree.uploadFile(...choisis);
-    fs.rmSync(disparue);
     await page.waitForFunction(
       (n) => document.querySelectorAll('#resultats article').length === n &&
              !/Conversion en (cours|attente)/.test(document.getElementById('resultats').textContent),
