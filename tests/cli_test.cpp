@@ -652,6 +652,21 @@ TEST_F(Cli, RouteParUneVueFuse) {
     EXPECT_EQ(r.erreurs, cite(route) + route_en_sortie);
 }
 
+// One FIFO as the route and as the output, by its name or a link's: refused before
+// it is opened for writing, where the run would wait for ever on itself. Nothing
+// waits here on a program that would: a pipe nobody writes ends at the test's limit.
+TEST_F(Cli, UnTubeEnRouteEtEnSortie) {
+    const fs::path tube = dossier / "t.rdn", lien = dossier / "t.txt";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    fs::create_symlink(tube, lien);
+    for (const fs::path& sortie : {tube, lien}) {
+        const auto r = lancer({cli, utf8(tube), utf8(sortie)});
+        EXPECT_EQ(r.code, 1) << sortie;
+        EXPECT_EQ(r.erreurs,
+                  cite(sortie) + "est le fichier de parcours lui-même : rien n'est écrit.\n");
+    }
+}
+
 // While a batch waits on a slow route, another program makes an output a link to
 // a route still to be read: the output as opened is that route, and is left whole.
 TEST_F(Cli, DossierSortieDevenueUneRoute) {
