@@ -62,10 +62,13 @@ std::optional<decimal_lu> decimal(std::string_view& texte, std::string_view born
     }
     decimal_lu d{{debut, static_cast<std::size_t>(p - debut)}};
     const std::string_view unites(entiers, static_cast<std::size_t>(point - entiers));
-    if (unites.size() != borne.size()) {
-        d.bord = unites.size() < borne.size() ? -1 : 1;
-    } else if (const int c = unites.compare(borne); c != 0) {
-        d.bord = c < 0 ? -1 : 1;
+    // Digit by digit: two or three of them, not worth a call to compare.
+    int c = unites.size() < borne.size() ? -1 : unites.size() > borne.size() ? 1 : 0;
+    for (std::size_t k = 0; c == 0 && k < unites.size(); ++k) {
+        c = unites[k] < borne[k] ? -1 : unites[k] > borne[k] ? 1 : 0;
+    }
+    if (c != 0) {
+        d.bord = c;
     } else {
         d.bord = std::all_of(point, p, [](char c) { return c == '.' || c == '0'; }) ? 0 : 1;
     }
@@ -100,9 +103,21 @@ std::optional<std::string_view> texte_altitude(std::string_view entre) {
             return std::nullopt;
         }
     }
-    std::string_view reste = nombre;
-    const auto lu = prefixe_decimal(reste);
-    return lu && reste.empty() ? lu : std::nullopt;
+    // Wholly a decimal as lire_decimal takes it: a sign, digits, a point, digits.
+    std::size_t n = nombre.starts_with('-') ? 1 : 0;
+    const std::size_t signe = n;
+    while (n < nombre.size() && chiffre(nombre[n])) {
+        ++n;
+    }
+    bool lu = n > signe;
+    if (n < nombre.size() && nombre[n] == '.') {
+        const std::size_t point = ++n;
+        while (n < nombre.size() && chiffre(nombre[n])) {
+            ++n;
+        }
+        lu = lu || n > point;
+    }
+    return lu && n == nombre.size() ? std::optional(nombre) : std::nullopt;
 }
 
 // A line the reader cut where it stops: a number that runs to its end may be cut
