@@ -174,20 +174,10 @@ int verifier(const commande& c, std::ostream& sortie, std::ostream& erreurs, flu
     if (!c.tableau) {
         return verifier(c, sortie, erreurs, fermes, nullptr);
     }
-    lot::identites routes;
-    for (std::size_t k = 0; k < c.fichiers.size(); ++k) {
-        if (!c.fichiers[k].standard()) {
-            if (const auto i = conversion::identite_nommee(c.fichiers[k].chemin())) {
-                routes.ajouter(*i, static_cast<std::uint32_t>(k));
-            }
-        }
-    }
-    routes.trier();
+    const lot::identites routes = lot::identites::des_routes(c.fichiers);
     sortie_tableau tableau(*c.tableau, erreurs);
-    if (!tableau.ouvrir([&](const conversion::identite_fichier& i) -> const std::string* {
-            const auto r = routes.chercher(i);
-            return r ? &c.fichiers[*r].texte() : nullptr;
-        })) {
+    if (!tableau.ouvrir(
+            [&](const conversion::identite_fichier& i) { return routes.nom(i, c.fichiers); })) {
         return 1;
     }
     const int code = verifier(c, sortie, erreurs, fermes, &tableau);

@@ -31,6 +31,21 @@ bool avant(const conversion::identite_fichier& a, const conversion::identite_fic
 
 } // namespace
 
+identites identites::des_routes(const std::deque<nom_fichier>& routes) {
+    identites d;
+    d.liste_.reserve(routes.size());
+    for (std::size_t i = 0; i < routes.size(); ++i) {
+        if (routes[i].standard()) {
+            continue;
+        }
+        if (const auto id = conversion::identite_nommee(routes[i].chemin())) {
+            d.ajouter(*id, static_cast<std::uint32_t>(i));
+        }
+    }
+    d.trier();
+    return d;
+}
+
 void identites::trier() {
     std::sort(liste_.begin(), liste_.end(), [](const entree& a, const entree& b) {
         return avant(a.identite, b.identite) || (a.identite == b.identite && a.route < b.route);
@@ -70,13 +85,7 @@ std::variant<plan, std::string> planifier(const fs::path& dossier,
     p.routes = &routes;
     p.dossier = dossier;
     p.format = &format;
-    p.par_route.reserver(routes.size());
-    for (std::size_t i = 0; i < routes.size(); ++i) {
-        if (const auto id = conversion::identite_nommee(routes[i].chemin())) {
-            p.par_route.ajouter(*id, static_cast<std::uint32_t>(i));
-        }
-    }
-    p.par_route.trier();
+    p.par_route = identites::des_routes(routes);
     // Outputs keyed as the system compares names, so that "Tour" and "tour" are
     // one output where case does not count; then by identity, for two names of one
     // existing file (a link) and for an output that is a route still to be read.
@@ -325,9 +334,8 @@ int convertir(const commande& c, std::ostream& sortie, std::ostream& erreurs) {
         return executer(p, sortie, erreurs);
     }
     sortie_tableau tableau(*c.tableau, erreurs);
-    if (!tableau.ouvrir([&p, &c](const conversion::identite_fichier& i) -> const std::string* {
-            const auto r = p.par_route.chercher(i);
-            return r ? &c.fichiers[*r].texte() : nullptr;
+    if (!tableau.ouvrir([&p, &c](const conversion::identite_fichier& i) {
+            return p.par_route.nom(i, c.fichiers);
         })) {
         return 1;
     }

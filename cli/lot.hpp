@@ -28,13 +28,21 @@ namespace cli::lot {
 // up by halves, so that a batch of thousands takes time in proportion to its size.
 class identites {
 public:
-    void reserver(std::size_t n) { liste_.reserve(n); }
+    // The routes that are files on disk, each with its index ("-" is none).
+    static identites des_routes(const std::deque<nom_fichier>& routes);
+
     void ajouter(const conversion::identite_fichier& i, std::uint32_t route) {
         liste_.push_back({i, route});
     }
     void trier();
     // The route of that identity, if any.
     std::optional<std::uint32_t> chercher(const conversion::identite_fichier& i) const;
+    // The route of that identity, by its name as given, if any.
+    const std::string* nom(const conversion::identite_fichier& i,
+                           const std::deque<nom_fichier>& routes) const {
+        const auto r = chercher(i);
+        return r ? &routes[*r].texte() : nullptr;
+    }
     // Two routes of one identity, the later of them the first such in order.
     std::optional<std::pair<std::uint32_t, std::uint32_t>> double_() const;
 

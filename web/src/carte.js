@@ -6,33 +6,28 @@ import { element } from './elements.js';
 import { ecrire } from './module.js';
 import { profil } from './profil.js';
 import { situation } from './situation.js';
-import { CONSTANTES, TEXTES } from './textes.js';
+import { TEXTES } from './textes.js';
 import { dessinTrace } from './trace.js';
 
-// The drawings of a large batch not made yet: all made before the page is printed.
-let aDessiner = new Set();
+// The drawings of a large batch not made yet, by card: each made as its card comes
+// into view, all before the page is printed.
+let aDessiner = new Map();
+const observateur = new IntersectionObserver((vues) => {
+  for (const v of vues) {
+    if (v.isIntersecting && aDessiner.has(v.target)) {
+      aDessiner.get(v.target)();
+    }
+  }
+});
 window.addEventListener('beforeprint', () => {
-  for (const f of [...aDessiner]) {
+  for (const f of [...aDessiner.values()]) {
     f();
   }
 });
 export function oublierLesDessins() {
-  aDessiner = new Set();
   observateur.disconnect();
-  aDessinerVues = new Map();
+  aDessiner = new Map();
 }
-
-// One observer for every card of a large batch: each drawn as it comes into view.
-let aDessinerVues = new Map();
-const observateur = new IntersectionObserver((vues) => {
-  for (const v of vues) {
-    if (v.isIntersecting && aDessinerVues.has(v.target)) {
-      aDessinerVues.get(v.target)();
-    }
-  }
-});
-
-const TYPES = Object.fromEntries(CONSTANTES.formats.map((f) => [f.nom, f.type]));
 
 // A file's link: the file made when the link is first followed (most users download
 // one of them), then downloaded as any link is; the link says so meanwhile.
@@ -61,7 +56,7 @@ function lienFichier(route, o, principal) {
       lien.replaceWith(element('span', {}, r.erreur));
       return;
     }
-    lien.setAttribute('href', adresse(new Blob([r.fichiers[0].octets], { type: TYPES[o.format] })));
+    lien.setAttribute('href', adresse(new Blob([r.fichiers[0].octets], { type: o.type })));
     lien.click();
   });
   return lien;
@@ -187,14 +182,11 @@ export function carte(route, r, differer = false) {
   }
   if (differer) {
     article.classList.add('lot');
-    const aussitot = () => {
+    aDessiner.set(article, () => {
       observateur.unobserve(article);
-      aDessinerVues.delete(article);
-      aDessiner.delete(aussitot);
+      aDessiner.delete(article);
       dessiner(article, r, idRoute);
-    };
-    aDessiner.add(aussitot);
-    aDessinerVues.set(article, aussitot);
+    });
     observateur.observe(article);
   } else {
     dessiner(article, r, idRoute);

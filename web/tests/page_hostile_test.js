@@ -9,17 +9,10 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const { attendreFichier, lancerChromium } = require('./chromium.js');
 const { execFileSync } = require('node:child_process');
 
 const [pageHtml] = process.argv.slice(2);
-
-async function attendreFichier(chemin) {
-  while (!fs.existsSync(chemin) || fs.existsSync(chemin + '.crdownload')) {
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  return fs.readFileSync(chemin);
-}
 
 // Every file under a folder, by its path from it with "/".
 function arbre(dossier, sous = '') {
@@ -36,15 +29,7 @@ const route = (description = '') => '<RANDO>\r\n' +
 
 (async () => {
   const travail = fs.mkdtempSync(path.join(os.tmpdir(), 'rdn2pcx5-hostile-'));
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--disable-quic'];
-  if (process.getuid && process.getuid() === 0) {
-    args.push('--no-sandbox'); // Chromium will not start as root without it
-  }
-  const navigateur = await puppeteer.launch({
-    timeout: 0, executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
-    args, userDataDir: path.join(travail, 'profil'),
-  });
+  const navigateur = await lancerChromium(path.join(travail, 'profil'));
   try {
     const page = await navigateur.newPage();
     page.setDefaultTimeout(0); // the test's own limit (ctest's) bounds every wait

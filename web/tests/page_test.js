@@ -8,32 +8,14 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const { attendreFichier, lancerChromium } = require('./chromium.js');
 const { execFileSync } = require('node:child_process');
 
 const [pageHtml, donnees, capture] = process.argv.slice(2);
 
-// Until the download is whole, however long the machine takes: the test's own
-// limit (ctest's) ends a wait that never does.
-async function attendreFichier(chemin) {
-  while (!fs.existsSync(chemin) || fs.existsSync(chemin + '.crdownload')) {
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  return fs.readFileSync(chemin);
-}
-
 (async () => {
   const travail = fs.mkdtempSync(path.join(os.tmpdir(), 'rdn2pcx5-page-'));
-  const arguments_ = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-                      '--disable-component-update', '--disable-sync', '--disable-quic'];
-  if (process.getuid && process.getuid() === 0) {
-    arguments_.push('--no-sandbox'); // Chromium will not start as root without it
-  }
-  const navigateur = await puppeteer.launch({
-    timeout: 0, // started however long the machine takes; the test's limit bounds it
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
-    args: arguments_, userDataDir: path.join(travail, 'profil'),
-  });
+  const navigateur = await lancerChromium(path.join(travail, 'profil'));
   try {
     const page = await navigateur.newPage();
     page.setDefaultTimeout(0); // the test's own limit (ctest's) bounds every wait
